@@ -1,0 +1,197 @@
+#include "cmd/config.hpp"
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <utf8proc.h>
+#include <vector>
+
+#include "cmd/run_params.hpp"
+#include "cmd/stop.hpp"
+#include "platform/file_io.hpp"
+
+namespace dotkiln {
+
+namespace {
+
+std::string case_folded(const std::string& text) {
+  utf8proc_uint8_t* folded = nullptr;
+  utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()), 0, &folded,
+                                    static_cast<utf8proc_option_t>(UTF8PROC_NULLTERM | UTF8PROC_STABLE |
+                                                                   UTF8PROC_CASEFOLD));
+  if (n < 0) return text;
+  std::string result(reinterpret_cast<char*>(folded), static_cast<std::size_t>(n));
+  std::free(folded);
+  return result;
+}
+
+// A key of a record: either a text field or a nested record.
+struct Field {
+  const char* key;
+  std::string* text = nullptr;
+  const std::vector<Field>* record = nullptr;
+};
+
+const Field* match_field(const std::vector<Field>& fields, const std::string& key) {
+  for (const Field& f : fields) {
+    if (key == f.key) return &f;
+  }
+  std::string folded = case_folded(key);
+  for (const Field& f : fields) {
+    if (folded == case_folded(f.key)) return &f;
+  }
+  return nullptr;
+}
+
+// Walks the JSON events in document order, so that when two keys land on one
+// field the later one wins, as the keys stand in the file.
+class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  ConfigReader(JsonSetting& s, const std::string& filename, std::string& error)
+      : filename_(filename), error_(error) {
+    data_fields_ = {
+        {"cp932Table", &s.Data.Cp932Table},   {"bdfHeader12", &s.Data.BdfHeader12},
+        {"bdfHeader16", &s.Data.BdfHeader16}, {"bdfFont6x12", &s.Data.BdfFont6x12},
+        {"bdfFont8x16", &s.Data.BdfFont8x16}, {"bdfFont8x12", &s.Data.BdfFont8x12},
+        {"fontForgeTemplate", &s.Data.FontForgeTemplate},
+    };
+    batch_fields_ = {
+        {"potraceExe", &s.Batch.PotraceExe}, {"fontForgeExe", &s.Batch.FontForgeExe},
+        {"ttxExe", &s.Batch.TtxExe},         {"ttxXml", &s.Batch.TtxXml},
+        {"editedTtxXml", &s.Batch.EditedTtxXml}, {"fontVersion", &s.Batch.FontVersion},
+    };
+    top_fields_ = {
+        {"outputBdf", &s.OutputBdf},
+        {"fontForgeScript", &s.FontForgeScript},
+        {"fontForgeProject", &s.FontForgeProject},
+        {"workTtf", &s.WorkTtf},
+        {"pbmDir", &s.PbmDir},
+        {"data", nullptr, &data_fields_},
+        {"batch", nullptr, &batch_fields_},
+    };
+  }
+
+  bool null() override {
+    if (skip_depth_ == 0 && frames_.empty()) return top_level_error("null");
+    pending_ = nullptr;  // null leaves the field as it is
+    return true;
+  }
+  bool boolean(bool) override { return scalar(nullptr, "a boolean"); }
+  bool number_integer(number_integer_t) override { return scalar(nullptr, "a number"); }
+  bool number_unsigned(number_unsigned_t) override { return scalar(nullptr, "a number"); }
+  bool number_float(number_float_t, const string_t&) override { return scalar(nullptr, "a number"); }
+  bool string(string_t& val) override { return scalar(&val, "a string"); }
+  bool binary(binary_t&) override { return scalar(nullptr, "binary data"); }
+
+  bool start_object(std::size_t) override {
+    if (skip_depth_ > 0) return ++skip_depth_, true;
+    if (frames_.empty()) {
+      if (started_) return true;
+      started_ = true;
+      frames_.push_back(&top_fields_);
+      return true;
+    }
+    const Field* target = take_target();
+    if (target == nullptr) return skip_depth_ = 1, true;
+    if (target->record == nullptr) return type_error(*target, "an object");
+    frames_.push_back(target->record);
+    path_.push_back(pending_key_);
+    return true;
+  }
+
+  bool end_object() override {
+    if (skip_depth_ > 0) return --skip_depth_, true;
+    frames_.pop_back();
+    if (!path_.empty()) path_.pop_back();
+    return true;
+  }
+
+  bool start_array(std::size_t) override {
+    if (skip_depth_ > 0) return ++skip_depth_, true;
+    if (frames_.empty()) return top_level_error("an array");
+    const Field* target = take_target();
+    if (target == nullptr) return skip_depth_ = 1, true;
+    return type_error(*target, "an array");
+  }
+
+  bool end_array() override {
+    --skip_depth_;
+    return true;
+  }
+
+  bool key(string_t& val) override {
+    if (skip_depth_ > 0) return true;
+    pending_ = match_field(*frames_.back(), val);
+    pending_key_ = val;
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    std::string what = ex.what();
+    // Drop the library's "[json.exception.parse_error.101] " tag; keep its position and reason.
+    if (!what.empty() && what[0] == '[') {
+      std::size_t close = what.find("] ");
+      if (close != std::string::npos) what.erase(0, close + 2);
+    }
+    error_ = filename_ + ": invalid JSON: " + what;
+    return false;
+  }
+
+ private:
+  const Field* take_target() {
+    const Field* target = pending_;
+    pending_ = nullptr;
+    return target;
+  }
+
+  bool scalar(const std::string* text, const char* type) {
+    if (skip_depth_ > 0) return true;
+    if (frames_.empty()) return top_level_error(type);
+    const Field* target = take_target();
+    if (target == nullptr) return true;
+    if (target->text == nullptr || text == nullptr) return type_error(*target, type);
+    *target->text = *text;
+    return true;
+  }
+
+  bool top_level_error(const char* type) {
+    error_ = filename_ + ": the configuration must be a JSON object, not " + type;
+    return false;
+  }
+
+  bool type_error(const Field& target, const char* type) {
+    std::string where;
+    for (const std::string& p : path_) where += "\"" + p + "\".";
+    where += "\"" + pending_key_ + "\"";
+    error_ = filename_ + ": the value of " + where + " must be " +
+             (target.record != nullptr ? "an object" : "a string") + " or null, not " + type;
+    return false;
+  }
+
+  const std::string& filename_;
+  std::string& error_;
+  std::vector<Field> data_fields_, batch_fields_, top_fields_;
+  std::vector<const std::vector<Field>*> frames_;
+  std::vector<std::string> path_;  // keys of the open nested records, for error texts
+  const Field* pending_ = nullptr;
+  std::string pending_key_;
+  int skip_depth_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace
+
+bool decode_config(const std::string& text, const std::string& filename, JsonSetting& setting, std::string& error) {
+  JsonSetting decoded;
+  ConfigReader reader(decoded, filename, error);
+  if (!nlohmann::json::sax_parse(text, &reader)) return false;
+  setting = std::move(decoded);
+  return true;
+}
+
+void load_config(const std::string& config_filename) {
+  std::string text, error;
+  if (!read_whole_file(config_filename, text, error)) fatal_stop(error);
+  if (!decode_config(text, config_filename, json_setting, error)) fatal_stop(error);
+}
+
+}  // namespace dotkiln

@@ -1,0 +1,124 @@
+#include "cmd/options.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "cmd/quoted_text.hpp"
+
+namespace dotkiln {
+
+namespace {
+
+struct OptionDef {
+  const char* name;
+  bool is_switch;
+  const char* usage;
+  std::string Options::*text;
+  bool Options::*flag;
+};
+
+// In definition order; the usage summary sorts them by name.
+const std::array<OptionDef, 6> option_defs = {{
+    {"font_type", false, "font type 12|12a8|16|16k12", &Options::font_type, nullptr},
+    {"image", false, "image filename", &Options::image, nullptr},
+    {"config", false, "config (json) filename ", &Options::config, nullptr},
+    {"batch", true, "batch mode", nullptr, &Options::batch},
+    {"ttf", false, "ttf filename (for batch mode only)", &Options::ttf, nullptr},
+    {"verbose", true, "verbose mode", nullptr, &Options::verbose},
+}};
+
+const OptionDef* find_option(const std::string& name) {
+  for (const OptionDef& def : option_defs) {
+    if (name == def.name) return &def;
+  }
+  return nullptr;
+}
+
+bool parse_switch_value(const std::string& value, bool& result) {
+  static const std::array<const char*, 6> on = {"1", "t", "T", "TRUE", "true", "True"};
+  static const std::array<const char*, 6> off = {"0", "f", "F", "FALSE", "false", "False"};
+  for (const char* v : on) {
+    if (value == v) return result = true, true;
+  }
+  for (const char* v : off) {
+    if (value == v) return result = false, true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ParseResult parse_command_line(const std::vector<std::string>& args) {
+  ParseResult result;
+  auto fail = [&](std::string message) {
+    result.outcome = ParseOutcome::error;
+    result.message = std::move(message);
+    return result;
+  };
+  std::size_t i = 0;
+  while (i < args.size()) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-') break;  // a non-option or a lone dash ends the options
+    std::size_t dashes = 1;
+    if (arg[1] == '-') {
+      dashes = 2;
+      if (arg.size() == 2) break;  // "--" ends the options and is consumed
+    }
+    std::string name = arg.substr(dashes);
+    if (name.empty() || name[0] == '-' || name[0] == '=') return fail("bad flag syntax: " + arg);
+    ++i;
+    bool has_value = false;
+    std::string value;
+    if (std::size_t eq = name.find('=', 1); eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name.resize(eq);
+      has_value = true;
+    }
+    const OptionDef* def = find_option(name);
+    if (def == nullptr) {
+      if (name == "h" || name == "help") {
+        result.outcome = ParseOutcome::help;
+        return result;
+      }
+      return fail("flag provided but not defined: -" + name);
+    }
+    if (def->is_switch) {
+      bool on = true;
+      if (has_value && !parse_switch_value(value, on)) {
+        return fail("invalid boolean value " + quote_text(value) + " for -" + name + ": parse error");
+      }
+      result.options.*(def->flag) = on;
+    } else {
+      if (!has_value) {
+        if (i >= args.size()) return fail("flag needs an argument: -" + name);
+        value = args[i++];
+      }
+      result.options.*(def->text) = value;
+    }
+  }
+  return result;
+}
+
+std::string usage_summary(const std::string& program) {
+  std::vector<const OptionDef*> sorted;
+  for (const OptionDef& def : option_defs) sorted.push_back(&def);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const OptionDef* a, const OptionDef* b) { return std::string(a->name) < std::string(b->name); });
+  const Options defaults;
+  std::string out = "Usage of " + program + ":\n";
+  for (const OptionDef* def : sorted) {
+    out += "  -";
+    out += def->name;
+    if (!def->is_switch) out += " string";
+    out += "\n    \t";
+    out += def->usage;
+    if (!def->is_switch) {
+      const std::string& default_value = defaults.*(def->text);
+      if (!default_value.empty()) out += " (default " + quote_text(default_value) + ")";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace dotkiln

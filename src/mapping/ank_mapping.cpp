@@ -1,0 +1,9 @@
+#include "mapping/code_maps.hpp"
+
+namespace dotkiln {
+
+CodeMap ank_mapping;
+
+void init_ank_mapping() {}  // TODO
+
+}  // namespace dotkiln

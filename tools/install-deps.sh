@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and the sample job need.
+set -euo pipefail
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends \
+  cmake make g++ clang pkg-config \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev \
+  nlohmann-json3-dev libutf8proc-dev \
+  potrace fontforge-nox fonttools python3 python3-fonttools python3-freetype \
+  xfonts-shinonome pcf2bdf
