@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "cmd/config.hpp"
+#include "cmd/font_type.hpp"
+
+namespace dotkiln {
+namespace {
+
+JsonSetting decode_ok(const std::string& text) {
+  JsonSetting s;
+  std::string error;
+  EXPECT_TRUE(decode_config(text, "c.json", s, error)) << error;
+  return s;
+}
+
+std::string decode_error(const std::string& text) {
+  JsonSetting s;
+  std::string error;
+  EXPECT_FALSE(decode_config(text, "c.json", s, error)) << text;
+  return error;
+}
+
+TEST(Configuration, ReadsEveryKey) {
+  JsonSetting s = decode_ok(R"({
+    "outputBdf": "o.bdf", "fontForgeScript": "s.pe", "fontForgeProject": "p.sfd", "workTtf": "w.ttf", "pbmDir": "pbm",
+    "data": {"cp932Table": "t.txt", "bdfHeader12": "h12", "bdfHeader16": "h16", "bdfFont6x12": "a6x12",
+             "bdfFont8x16": "a8x16", "bdfFont8x12": "a8x12", "fontForgeTemplate": "tpl.sfd"},
+    "batch": {"potraceExe": "potrace", "fontForgeExe": "fontforge", "ttxExe": "ttx", "ttxXml": "x.xml",
+              "editedTtxXml": "e.xml", "fontVersion": "1.0"}})");
+  EXPECT_EQ(s.OutputBdf, "o.bdf");
+  EXPECT_EQ(s.FontForgeScript, "s.pe");
+  EXPECT_EQ(s.FontForgeProject, "p.sfd");
+  EXPECT_EQ(s.WorkTtf, "w.ttf");
+  EXPECT_EQ(s.PbmDir, "pbm");
+  EXPECT_EQ(s.Data.Cp932Table, "t.txt");
+  EXPECT_EQ(s.Data.BdfHeader12, "h12");
+  EXPECT_EQ(s.Data.BdfHeader16, "h16");
+  EXPECT_EQ(s.Data.BdfFont6x12, "a6x12");
+  EXPECT_EQ(s.Data.BdfFont8x16, "a8x16");
+  EXPECT_EQ(s.Data.BdfFont8x12, "a8x12");
+  EXPECT_EQ(s.Data.FontForgeTemplate, "tpl.sfd");
+  EXPECT_EQ(s.Batch.PotraceExe, "potrace");
+  EXPECT_EQ(s.Batch.FontForgeExe, "fontforge");
+  EXPECT_EQ(s.Batch.TtxExe, "ttx");
+  EXPECT_EQ(s.Batch.TtxXml, "x.xml");
+  EXPECT_EQ(s.Batch.EditedTtxXml, "e.xml");
+  EXPECT_EQ(s.Batch.FontVersion, "1.0");
+}
+
+TEST(Configuration, MatchesKeysLikeTheFileSays) {
+  // Letter case does not matter when no key matches exactly.
+  EXPECT_EQ(decode_ok(R"({"PBMDIR": "a"})").PbmDir, "a");
+  EXPECT_EQ(decode_ok(R"({"Data": {"CP932table": "t"}})").Data.Cp932Table, "t");
+  // Keys are handled in document order: the later one wins, whatever its case.
+  EXPECT_EQ(decode_ok(R"({"pbmDir": "exact", "PbmDir": "later"})").PbmDir, "later");
+  EXPECT_EQ(decode_ok(R"({"PbmDir": "first", "pbmDir": "x", "PBMDIR": "last"})").PbmDir, "last");
+  EXPECT_EQ(decode_ok(R"({"pbmDir": "a", "PBMdir": "b", "pbmDir": "c"})").PbmDir, "c");
+  // A second "data" object adds to the first.
+  JsonSetting merged = decode_ok(R"({"data": {"cp932Table": "t"}, "data": {"bdfHeader12": "h"}})");
+  EXPECT_EQ(merged.Data.Cp932Table, "t");
+  EXPECT_EQ(merged.Data.BdfHeader12, "h");
+  // Unknown keys are ignored at any depth, whatever their value.
+  JsonSetting s = decode_ok(
+      R"({"unknown": {"pbmDir": 5, "x": [1, {"y": null}]}, "data": {"extra": [true], "cp932Table": "t"},
+          "list": [[], {}], "num": 1.5, "pbmDir": "p"})");
+  EXPECT_EQ(s.PbmDir, "p");
+  EXPECT_EQ(s.Data.Cp932Table, "t");
+  // null and missing keys leave fields empty.
+  JsonSetting n = decode_ok(R"({"pbmDir": null, "data": null, "batch": {"ttxExe": null}})");
+  EXPECT_EQ(n.PbmDir, "");
+  EXPECT_EQ(n.Batch.TtxExe, "");
+  EXPECT_EQ(decode_ok("{}").OutputBdf, "");
+  EXPECT_EQ(decode_ok(" \n{ }\n").OutputBdf, "");
+}
+
+TEST(Configuration, RejectsWrongTypesAndInvalidJson) {
+  const struct {
+    std::string text;
+    std::string expected;  // a part the error text must hold
+  } cases[] = {
+      {R"({"pbmDir": 5})", "c.json: the value of \"pbmDir\" must be a string or null, not a number"},
+      {R"({"data": "x"})", "c.json: the value of \"data\" must be an object or null, not a string"},
+      {R"({"data": {"cp932Table": ["a"]}})", "\"data\".\"cp932Table\" must be a string or null, not an array"},
+      {R"({"batch": {"TTXEXE": true}})", "\"batch\".\"TTXEXE\" must be a string or null, not a boolean"},
+      {R"({"workTtf": {}})", "\"workTtf\" must be a string or null, not an object"},
+      {R"(["a"])", "c.json: the configuration must be a JSON object, not an array"},
+      {R"("text")", "must be a JSON object, not a string"},
+      {"null", "must be a JSON object, not null"},
+      {"", "c.json: invalid JSON:"},
+      {R"({"pbmDir": "a",})", "c.json: invalid JSON: "},
+      {R"({"pbmDir": "a"} x)", "c.json: invalid JSON: "},
+      {"{\n  \"pbmDir\": 'a'\n}", "line 2"},
+  };
+  for (const auto& c : cases) {
+    std::string error = decode_error(c.text);
+    EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " gave: " << error;
+  }
+}
+
+TEST(FontTypes, TableAndShortNames) {
+  const struct {
+    std::string value;
+    FontSize size;
+    int height, width;
+    std::string name, short_name;
+  } rows[] = {
+      {"12", font12, 12, 6, "PC Engine 12dot", "12"},
+      {"16", font16, 16, 8, "PC Engine 16dot", "16"},
+      {"12a8", font12a8, 12, 8, "PC Engine 12dot (Ascii 8dot)", "12(a8)"},
+      {"16k12", font16k12, 12, 8, "PC Engine 16dot (Kanji 12dot)", "16(k12)"},
+  };
+  for (const auto& r : rows) {
+    auto row = find_font_type(r.value);
+    ASSERT_TRUE(row) << r.value;
+    EXPECT_EQ(row->size, r.size);
+    EXPECT_EQ(row->font_height, r.height);
+    EXPECT_EQ(row->font_width_ank, r.width);
+    EXPECT_EQ(row->font_name, r.name);
+    EXPECT_EQ(String(r.size), r.short_name);
+  }
+  for (const char* bad : {"24", " 12", "16K12", "", "12 "}) EXPECT_FALSE(find_font_type(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace dotkiln

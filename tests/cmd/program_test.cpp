@@ -1,0 +1,147 @@
+// The built program as a user meets it: exit statuses, console lines,
+// messages and what is left on disk.
+#include <gtest/gtest.h>
+
+#include "cmd/options.hpp"
+#include "support/test_support.hpp"
+
+namespace dotkiln {
+namespace {
+
+using testing::list_dir;
+using testing::read_file;
+using testing::run_dotkiln_program;
+using testing::TempDir;
+using testing::write_file;
+
+const std::string usage = usage_summary(DOTKILN_EXE);
+
+TEST(Program, HelpPrintsOnlyTheUsage) {
+  TempDir dir;
+  auto r = run_dotkiln_program({"-verbose", "--help"}, dir.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, usage);
+  EXPECT_TRUE(list_dir(dir.path()).empty());
+}
+
+TEST(Program, CommandLineErrorPrintsMessageAndUsage) {
+  TempDir dir;
+  auto r = run_dotkiln_program({"-batch", "-fonttype", "16"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "flag provided but not defined: -fonttype\n" + usage);
+  EXPECT_TRUE(list_dir(dir.path()).empty());
+}
+
+TEST(Program, MissingConfigurationIsAFatalStop) {
+  TempDir dir;
+  auto r = run_dotkiln_program({}, dir.path(), true);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "json_filename dotkiln.json\n");
+  EXPECT_EQ(r.err, "open dotkiln.json: No such file or directory\n");
+  // Both streams in one file keep the order in which they were written.
+  EXPECT_EQ(r.both, r.out + r.err);
+  EXPECT_TRUE(list_dir(dir.path()).empty());
+}
+
+TEST(Program, BatchModeLineComesFirst) {
+  TempDir dir;
+  auto r = run_dotkiln_program({"-batch", "-config=none.json"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "batch_mode true\njson_filename none.json\n");
+}
+
+TEST(Program, InvalidConfigurationNamesTheFile) {
+  TempDir dir;
+  write_file(dir.file("dotkiln.json"), R"({"pbmDir": 12})");
+  auto r = run_dotkiln_program({}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "json_filename dotkiln.json\n");
+  EXPECT_EQ(r.err, "dotkiln.json: the value of \"pbmDir\" must be a string or null, not a number\n");
+  EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"dotkiln.json"});
+}
+
+TEST(Program, UnknownFontTypeStopsAfterItsConsoleLine) {
+  TempDir dir;
+  write_file(dir.file("dotkiln.json"), R"({"pbmDir": "pbm", "outputBdf": "out.bdf"})");
+  auto r = run_dotkiln_program({"-font_type", "24"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "json_filename dotkiln.json\nfont_type 24\n");
+  EXPECT_EQ(r.err, "24\n");
+  EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"dotkiln.json"});
+}
+
+TEST(Program, EmptyConfigurationStopsAtTheTable) {
+  TempDir dir;
+  write_file(dir.file("dotkiln.json"), "{}");
+  auto r = run_dotkiln_program({"-font_type=12a8"}, dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "json_filename dotkiln.json\nfont_type 12a8\n");
+  EXPECT_EQ(r.err, "open : No such file or directory\n");
+  EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"dotkiln.json"});
+}
+
+// A configuration whose inputs exist but hold nothing, so the run gets as far
+// as the stage a test wants to break.
+void write_minimal_inputs(const TempDir& dir, const std::string& extra_keys) {
+  write_file(dir.file("table.txt"), "");
+  write_file(dir.file("header.bdf"), "STARTFONT 2.1\nCHARS 0\n");
+  write_file(dir.file("ank.bdf"), "STARTFONT 2.1\nENDFONT\n");
+  write_file(dir.file("dotkiln.json"), R"({"pbmDir": "tiles/a/b", "data": {"cp932Table": "table.txt",
+      "bdfHeader12": "header.bdf", "bdfFont6x12": "ank.bdf"})" + extra_keys + "}");
+}
+
+TEST(Program, StopsOfTheRunStages) {
+  const struct {
+    std::string name;
+    std::string keys;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+    std::vector<std::string> files;  // entries of the working directory afterwards
+    std::string bdf;                 // content of out.bdf when it exists
+  } cases[] = {
+      {"missing table", R"(, "outputBdf": "out.bdf", "data": {"cp932Table": "nope.txt"})", {}, 2,
+       "json_filename dotkiln.json\nfont_type 12\n", "open nope.txt: No such file or directory\n",
+       {"ank.bdf", "dotkiln.json", "header.bdf", "table.txt", "tiles"}, ""},
+      {"BDF file not creatable", R"(, "outputBdf": "no/such/dir/out.bdf")", {}, 1,
+       "json_filename dotkiln.json\nfont_type 12\n", "open no/such/dir/out.bdf: No such file or directory\n",
+       {"ank.bdf", "dotkiln.json", "header.bdf", "table.txt", "tiles"}, ""},
+      {"header unreadable", R"(, "outputBdf": "out.bdf")", {"-font_type", "16"}, 2,
+       "json_filename dotkiln.json\nfont_type 16\n", "open : No such file or directory\n",
+       {"ank.bdf", "dotkiln.json", "header.bdf", "out.bdf", "table.txt", "tiles"}, ""},
+      {"image missing", R"(, "outputBdf": "out.bdf")", {"-image=card.pce"}, 1,
+       "json_filename dotkiln.json\nfont_type 12\nimage_filename card.pce\n",
+       "open card.pce: No such file or directory\n",
+       {"ank.bdf", "dotkiln.json", "header.bdf", "out.bdf", "table.txt", "tiles"}, "STARTFONT 2.1\nCHARS 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_minimal_inputs(dir, c.keys);
+    auto r = run_dotkiln_program(c.args, dir.path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(list_dir(dir.path()), c.files);
+    // The tile directory, nested, is made before the table is read.
+    EXPECT_EQ(list_dir(dir.file("tiles/a")), std::vector<std::string>{"b"});
+    if (testing::file_exists(dir.file("out.bdf"))) {
+      EXPECT_EQ(read_file(dir.file("out.bdf")), c.bdf);
+    }
+  }
+}
+
+TEST(Program, ExistingBdfFileIsEmptiedFirst) {
+  TempDir dir;
+  write_minimal_inputs(dir, R"(, "outputBdf": "out.bdf")");
+  write_file(dir.file("out.bdf"), std::string(10000, 'x'));
+  auto r = run_dotkiln_program({"-image", "missing.pce"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read_file(dir.file("out.bdf")), "STARTFONT 2.1\nCHARS 0\n");
+}
+
+}  // namespace
+}  // namespace dotkiln
