@@ -1,11 +1,17 @@
 #pragma once
+// The PBM glyph tiles: one plain PBM file per glyph, enlarged four times.
 #include <cstdint>
+#include <string>
 
 #include "glyphs/glyph_pattern.hpp"
 
 namespace dotkiln {
 
 // Writes the four-times enlarged plain PBM tile "u%04x.pbm" into pbm_dir.
+// A tile that cannot be created, written or closed is an error stop naming it.
 void out_pbm(std::int32_t code, const GlyphPattern& c);
+
+// The tile's file name for a code point, "u%04x.pbm".
+std::string pbm_tile_name(std::int32_t code);
 
 }  // namespace dotkiln

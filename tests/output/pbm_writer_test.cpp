@@ -1,0 +1,80 @@
+#include "output/pbm_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include "cmd/run_params.hpp"
+#include "cmd/stop.hpp"
+#include "support/test_support.hpp"
+
+namespace dotkiln {
+namespace {
+
+using testing::list_dir;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+TEST(OutPbm, WritesTheWorkedExample) {
+  TempDir dir;
+  pbm_dir = dir.path();
+  out_pbm(0x41, GlyphPattern{{1, 0, 1}, {0, 1, 0}});
+  EXPECT_EQ(read_file(dir.file("u0041.pbm")),
+            "P1\n12 8\n"
+            "111100001111\n111100001111\n111100001111\n111100001111\n"
+            "000011110000\n000011110000\n000011110000\n000011110000\n");
+}
+
+TEST(OutPbm, TileNamesUseAtLeastFourLowerCaseDigits) {
+  EXPECT_EQ(pbm_tile_name(0x41), "u0041.pbm");
+  EXPECT_EQ(pbm_tile_name(0x3000), "u3000.pbm");
+  EXPECT_EQ(pbm_tile_name(0x4E9C), "u4e9c.pbm");
+  EXPECT_EQ(pbm_tile_name(0), "u0000.pbm");
+  EXPECT_EQ(pbm_tile_name(0x20B9F), "u20b9f.pbm");
+}
+
+TEST(OutPbm, SizesAndLineWidthsFollowThePattern) {
+  struct Case {
+    int rows, cells;
+    const char* size_line;
+  };
+  const Case cases[] = {{12, 6, "24 48"}, {12, 8, "32 48"}, {16, 8, "32 64"}, {12, 12, "48 48"}, {16, 16, "64 64"}};
+  for (const Case& k : cases) {
+    TempDir dir;
+    pbm_dir = dir.path();
+    out_pbm(0x3000, make_pattern(k.rows, k.cells));
+    std::string expected = std::string("P1\n") + k.size_line + "\n";
+    for (int i = 0; i < k.rows * 4; ++i) expected += std::string(static_cast<std::size_t>(k.cells) * 4, '0') + "\n";
+    EXPECT_EQ(read_file(dir.file("u3000.pbm")), expected) << k.size_line;
+  }
+}
+
+TEST(OutPbm, ReplacesALongerTileAndJoinsTheDirectoryCleanly) {
+  TempDir dir;
+  write_file(dir.file("u0041.pbm"), std::string(10000, 'x'));
+  write_file(dir.file("u9999.pbm"), "left alone");
+  pbm_dir = dir.path() + "//./";
+  out_pbm(0x41, GlyphPattern{{1}});
+  EXPECT_EQ(read_file(dir.file("u0041.pbm")), "P1\n4 4\n1111\n1111\n1111\n1111\n");
+  EXPECT_EQ(read_file(dir.file("u9999.pbm")), "left alone");
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"u0041.pbm", "u9999.pbm"}));
+}
+
+TEST(OutPbm, TileThatCannotBeCreatedIsAnErrorStopWithTheReason) {
+  TempDir dir;
+  write_file(dir.file("not_a_dir"), "");
+  for (const std::string& where : {dir.file("not_a_dir"), dir.file("missing")}) {
+    pbm_dir = where;
+    try {
+      out_pbm(0x41, make_pattern(12, 6));
+      FAIL() << "no stop for " << where;
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.kind, StopKind::error);
+      EXPECT_NE(stop.text.find(where + "/u0041.pbm"), std::string::npos) << stop.text;
+      EXPECT_NE(stop.text.find(where == dir.file("missing") ? "No such file" : "Not a directory"), std::string::npos)
+          << stop.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dotkiln
