@@ -1,12 +1,96 @@
+#include <string>
+#include <string_view>
+
 #include "mapping/code_maps.hpp"
+#include "platform/line_reader.hpp"
 
 namespace dotkiln {
 
 CodeMap c2u_mapping;
 
-std::uint32_t shift_jis_to_jis_key(std::uint32_t) { return 0; }  // TODO
+std::uint32_t shift_jis_to_jis_key(std::uint32_t shift_jis) {
+  const std::uint32_t hi = (shift_jis & 0xFF00) >> 8;
+  const std::uint32_t lo = shift_jis & 0xFF;
+  if (hi == 0) return 0;
+  std::uint32_t row;
+  std::uint32_t cell;
+  if (lo <= 0x9E) {
+    row = hi <= 0x9F ? 2 * hi - 225 : 2 * hi - 353;
+    cell = lo <= 0x7E ? lo - 31 : lo - 32;
+  } else {
+    row = hi <= 0x9F ? 2 * hi - 224 : 2 * hi - 352;
+    cell = lo - 126;
+  }
+  return row * 256 + cell;  // unsigned wrap-around is intended for malformed codes
+}
 
-void read_c2u_mapping_table(const std::string&) {}  // TODO
+static bool is_word_char(char ch) {
+  return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || ch == '_';
+}
+
+// The white space of the pattern: no vertical tab.
+static bool is_space_char(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r'; }
+
+static int hex_digit_value(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+// A field of word characters as a signed 32-bit hexadecimal number: any
+// character that is not a hex digit makes it 0, a value of 0x80000000 or
+// more makes it 0x7FFFFFFF.
+std::int32_t table_field_value(std::string_view field) {
+  std::uint64_t value = 0;
+  bool too_big = false;
+  for (char ch : field) {
+    int digit = hex_digit_value(ch);
+    if (digit < 0) return 0;
+    if (!too_big) {
+      value = value * 16 + static_cast<std::uint64_t>(digit);
+      too_big = value > 0x7FFFFFFF;
+    }
+  }
+  return too_big ? 0x7FFFFFFF : static_cast<std::int32_t>(value);
+}
+
+// Matches "^0x(\w+)\s+0x(\w+)" with \s as space, tab, line feed, form feed or
+// carriage return. Hand-written: std::regex's classes follow the locale (its
+// \s takes a vertical tab), and the fixed shape needs no backtracking.
+bool match_table_line(std::string_view line, std::string_view& first, std::string_view& second) {
+  std::size_t i = 0;
+  auto word_run = [&](std::string_view& field) {
+    std::size_t start = i;
+    while (i < line.size() && is_word_char(line[i])) ++i;
+    field = line.substr(start, i - start);
+    return i > start;
+  };
+  auto hex_prefix = [&] {
+    if (line.substr(i, 2) != "0x") return false;
+    i += 2;
+    return true;
+  };
+  if (!hex_prefix() || !word_run(first)) return false;
+  std::size_t spaces = i;
+  while (i < line.size() && is_space_char(line[i])) ++i;
+  if (i == spaces) return false;
+  return hex_prefix() && word_run(second);
+}
+
+void read_c2u_mapping_table(const std::string& table_filename) {
+  LineReader reader(table_filename);
+  std::string line;
+  std::string_view first;
+  std::string_view second;
+  while (reader.next(line)) {
+    if (!match_table_line(line, first, second)) continue;
+    const std::int32_t shift_jis = table_field_value(first);
+    const std::int32_t unicode = table_field_value(second);
+    c2u_mapping[shift_jis_to_jis_key(static_cast<std::uint32_t>(shift_jis))] = static_cast<std::uint32_t>(unicode);
+  }
+  reader.close();
+}
 
 std::uint32_t lookup_c2u(std::uint32_t jis_code) {
   auto it = c2u_mapping.find(jis_code);

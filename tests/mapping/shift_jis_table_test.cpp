@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "cmd/stop.hpp"
+#include "mapping/code_maps.hpp"
+#include "support/test_support.hpp"
+
+namespace dotkiln {
+namespace {
+
+using testing::TempDir;
+using testing::write_file;
+
+TEST(ShiftJisKey, WorkedExamplesAndRowEdges) {
+  struct Case {
+    std::uint32_t shift_jis, key;
+  };
+  const Case cases[] = {
+      {0x8140, 0x2121}, {0x8180, 0x2160}, {0x819F, 0x2221}, {0x889F, 0x3021}, {0x99C2, 0x5244},
+      {0xE040, 0x5F21}, {0xEAA4, 0x7426}, {0xA1, 0},        {0x00, 0},        {0x817E, 0x215F},
+      {0x819E, 0x217E}, {0x81FC, 0x227E}, {0x9FFC, 0x5E7E}, {0xEFFC, 0x7E7E}, {0x88FC, 0x307E},
+      // Only the low 16 bits count.
+      {0x18140, 0x2121},
+      // Out-of-range lead bytes wrap around in 32 bits and are kept as they come.
+      {0x0140, (2u * 1 - 225) * 256 + 0x21},
+  };
+  for (const Case& k : cases) EXPECT_EQ(shift_jis_to_jis_key(k.shift_jis), k.key) << std::hex << k.shift_jis;
+}
+
+TEST(ShiftJisTable, LineTestAndFields) {
+  struct Case {
+    const char* line;
+    bool counts;
+    std::int32_t first, second;
+  };
+  const Case cases[] = {
+      {"0x8140\t0x3000\t# IDEOGRAPHIC SPACE", true, 0x8140, 0x3000},
+      {"0x8140 0x3000", true, 0x8140, 0x3000},
+      {"0x8140 \f\r\t 0x3000 trailing", true, 0x8140, 0x3000},
+      {"0x8140\v0x3000", false, 0, 0},
+      {" 0x8140 0x3000", false, 0, 0},
+      {"\t0x8140 0x3000", false, 0, 0},
+      {"0X8140 0x3000", false, 0, 0},
+      {"0x8140 0X3000", false, 0, 0},
+      {"0x8140", false, 0, 0},
+      {"0x8140 ", false, 0, 0},
+      {"0x8140 0x", false, 0, 0},
+      {"0x 0x3000", false, 0, 0},
+      {"0x81400x3000", false, 0, 0},
+      {"#0x8140 0x3000", false, 0, 0},
+      {"", false, 0, 0},
+      {"0x81G0 0x3000", true, 0, 0x3000},
+      {"0x81_0 0x3000", true, 0, 0x3000},
+      {"0x0x81 0x3000", true, 0, 0x3000},
+      {"0x8140 0x30z0", true, 0x8140, 0},
+      {"0xabcDEF 0x0000000000000041", true, 0xABCDEF, 0x41},
+      {"0x7FFFFFFF 0x80000000", true, 0x7FFFFFFF, 0x7FFFFFFF},
+      {"0x8140 0xFFFFFFFFFFFFFFFFFFFF", true, 0x8140, 0x7FFFFFFF},
+      {"0x8140 0x3000-0x3001", true, 0x8140, 0x3000},
+  };
+  for (const Case& k : cases) {
+    std::string_view first, second;
+    const bool counts = match_table_line(k.line, first, second);
+    EXPECT_EQ(counts, k.counts) << k.line;
+    if (counts && k.counts) {
+      EXPECT_EQ(table_field_value(first), k.first) << k.line;
+      EXPECT_EQ(table_field_value(second), k.second) << k.line;
+    }
+  }
+}
+
+class ReadTable : public ::testing::Test {
+ protected:
+  void SetUp() override { c2u_mapping.clear(); }
+  void TearDown() override { c2u_mapping.clear(); }
+  void read(const std::string& content) {
+    write_file(dir.file("table.txt"), content);
+    read_c2u_mapping_table(dir.file("table.txt"));
+  }
+  TempDir dir;
+};
+
+TEST_F(ReadTable, FillsTheMapFromCountingLines) {
+  read("#\tCP932 table\n"
+       "0x20\t0x0020\n"
+       "0x8140\t0x3000\t#IDEOGRAPHIC SPACE\r\n"
+       "\n"
+       "0x889F\t0x4E9C\n"
+       " 0x99C2\t0x5F0C\n"
+       "0x81G0\t0x1234\n"
+       "0xA1\t0xFF61\n"
+       "0x889F 0x4E9D\n"
+       "0x99C2\t0x7E3A");  // last line without a line feed
+  EXPECT_EQ(c2u_mapping, (CodeMap{{0x2121, 0x3000}, {0x3021, 0x4E9D}, {0x5244, 0x7E3A}, {0, 0xFF61}}));
+  EXPECT_EQ(lookup_c2u(0x2121), 0x3000u);
+  EXPECT_EQ(lookup_c2u(0x2122), 0u);
+}
+
+TEST_F(ReadTable, KeepsEarlierEntriesAndReadsVeryLongLines) {
+  c2u_mapping[0x2121] = 0x3000;
+  read(std::string(200000, '#') + "\n0x889F\t0x4E9C\t#" + std::string(100000, 'c') + "\n0x8140\t0x3001\n");
+  EXPECT_EQ(c2u_mapping, (CodeMap{{0x2121, 0x3001}, {0x3021, 0x4E9C}}));
+}
+
+TEST_F(ReadTable, EmptyTableLeavesTheMapEmpty) {
+  read("");
+  EXPECT_TRUE(c2u_mapping.empty());
+  EXPECT_EQ(lookup_c2u(0x3021), 0u);
+}
+
+TEST_F(ReadTable, UnreadableTableIsAFatalStopNamingIt) {
+  for (const std::string& path : {dir.file("missing.txt"), dir.path()}) {
+    try {
+      read_c2u_mapping_table(path);
+      FAIL() << "no stop for " << path;
+    } catch (const Stop& stop) {
+      EXPECT_EQ(stop.kind, StopKind::fatal);
+      EXPECT_NE(stop.text.find(path), std::string::npos) << stop.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dotkiln
