@@ -1,9 +1,27 @@
+#include "cmd/run_params.hpp"
 #include "mapping/code_maps.hpp"
 
 namespace dotkiln {
 
 CodeMap ank_mapping;
 
-void init_ank_mapping() {}  // TODO
+void init_ank_mapping() {
+  CodeMap map;
+  if (font_type == font12a8 || font_type == font16k12) {
+    // The ANK font of these types is a Unicode font: its full-width forms give
+    // the ASCII glyphs, with typographic quotes standing in for the two
+    // full-width forms (0xFF02, 0xFF07) that would look out of place.
+    map.reserve(95);
+    map[0x3000] = 0x20;
+    map[0x201D] = 0x22;
+    map[0x2019] = 0x27;
+    for (std::uint32_t ascii = 0x21; ascii <= 0x7E; ++ascii) {
+      if (ascii != 0x22 && ascii != 0x27) map[0xFF01 + (ascii - 0x21)] = ascii;
+    }
+  } else {
+    for (std::uint32_t ascii = 0x20; ascii <= 0x7E; ++ascii) map[ascii] = ascii;
+  }
+  ank_mapping = std::move(map);
+}
 
 }  // namespace dotkiln

@@ -1,0 +1,34 @@
+#include "glyphs/ank_glyph_reader.hpp"
+
+namespace dotkiln {
+
+namespace {
+
+bool next_line(AnkBdfInput& input) {
+  if (!input.lines.next(input.line)) return false;
+  ++input.line_number;
+  return true;
+}
+
+}  // namespace
+
+bool read_taken_glyph(AnkBdfInput& input, const CodeMap& taken, AnkBdfGlyph& glyph) {
+  for (;;) {
+    if (!next_line(input)) return false;
+    std::optional<std::uint32_t> code = match_encoding_line(input.line);
+    if (code && taken.contains(*code)) {
+      glyph.code = *code;
+      glyph.encoding_line = input.line_number;
+      break;
+    }
+  }
+  glyph.bbx = BoundingBox{};
+  while (next_line(input) && input.line != "BITMAP") {
+    if (std::optional<BoundingBox> box = match_bbx_line(input.line)) glyph.bbx = *box;
+  }
+  glyph.rows.clear();
+  while (next_line(input) && input.line != "ENDCHAR") glyph.rows.push_back(bitmap_row_value(input.line));
+  return true;
+}
+
+}  // namespace dotkiln
