@@ -1,0 +1,17 @@
+#include "build/ttf_filename.hpp"
+
+#include <string>
+
+#include "cmd/run_params.hpp"
+
+namespace dotkiln {
+
+std::string ttf_filename(const std::string& ttf_option) {
+  if (!ttf_option.empty()) return ttf_option;
+  std::string short_name = String(font_type);
+  std::erase_if(short_name, [](char c) { return c == '(' || c == ')' || c == '|'; });
+  if (image_version.empty()) return "pcengine_" + short_name + ".ttf";
+  return "pcengine_" + short_name + "_V" + image_version + ".ttf";
+}
+
+}  // namespace dotkiln
