@@ -1,4 +1,5 @@
 #pragma once
+// The twelve runs of image glyphs and the built-in extra glyph.
 #include <array>
 #include <cstdint>
 
@@ -12,9 +13,20 @@ struct KanjiRun {
   int count;
 };
 
+// The runs in image order: 3418 records in all.
 extern const std::array<KanjiRun, 12> kanji_runs;
 
+// Writes `count` glyphs from the records at `pos` in `b` (advanced past them),
+// the first under JIS code `code`, to the BDF font `f` and as tiles. Records
+// that would lie outside `b` are an error stop before anything is written.
 void out_pce(const Bytes& b, std::int64_t& pos, std::int32_t code, int count, BufferedWriter& f);
+// Writes the built-in glyph for JIS code 0x5244.
 void out_extra(BufferedWriter& writer);
+
+// The JIS code after `code`: cell 0x7E is followed by cell 0x21 of the next row.
+std::int32_t next_jis_code(std::int32_t code);
+// Sets a 12-dot pattern into the 16-dot cell of font16k12: rows 2 to 13,
+// cells 2 to 12, carrying cells 0 to 10 of each row.
+void place_k12(const GlyphPattern& twelve, GlyphPattern& placed);
 
 }  // namespace dotkiln
