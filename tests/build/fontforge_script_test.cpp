@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "build/build_test_support.hpp"
+#include "build/font_names.hpp"
+#include "build/fontforge_script.hpp"
+#include "cmd/run_params.hpp"
+#include "support/test_support.hpp"
+
+namespace dotkiln {
+namespace {
+
+using testing::lines_of;
+using testing::read_file;
+using testing::TempDir;
+
+class FontForgeScript : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::reset_run_params(); }
+  TempDir dir;
+};
+
+TEST_F(FontForgeScript, WorkedExample) {
+  font_type = font12a8;
+  image_version = "3.0";
+  pbm_dir = "work/pbm";
+  json_setting.Data.FontForgeTemplate = "C:/fonts/template.sfd";
+  json_setting.FontForgeProject = "work/font.sfd";
+  json_setting.WorkTtf = "work/font.ttf";
+  const std::string script = dir.file("createttf.pe");
+  output_font_forge_script("PC Engine 12dot (Ascii 8dot) Ver.3.0", "work/font.bdf", script);
+
+  std::vector<std::string> lines = lines_of(read_file(script));
+  ASSERT_EQ(lines.size(), 22u);
+  for (int i = 4; i < 7; ++i) EXPECT_EQ(lines[i].substr(0, 2), "# ") << "line " << i + 1;
+  lines.erase(lines.begin() + 4, lines.begin() + 7);
+  const std::vector<std::string> expected = {
+      "#!/usr/bin/fontforge -script",
+      "#",
+      "# createttf.pe",
+      "#",
+      "#",
+      "",
+      R"(Open("C:/fonts/template.sfd"))",
+      R"(Import("work/font.bdf"))",
+      R"(Import("work/pbm/u*.svg"))",
+      R"(RenameGlyphs("Adobe Glyph List"))",
+      R"(SetFontNames("PC_Engine_12_a8_dot_V3_0", "PC Engine 12(a8)dot V3.0", "PC Engine 12dot (Ascii 8dot) Ver.3.0", "Regular", " ", $1))",
+      "SelectAll()",
+      "Simplify()",
+      "CanonicalStart()",
+      "CanonicalContours()",
+      R"(Save("work/font.sfd"))",
+      R"(Generate("work/font.ttf", "ttf", 4))",
+      "Close()",
+      "Quit()",
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(read_file(script).back(), '\n');
+}
+
+// Every path is written so that FontForge reads it back unchanged: only the
+// backslash, the double quote and the line feed are escaped.
+TEST_F(FontForgeScript, PathsInAllFiveLines) {
+  const struct {
+    std::string raw;
+    std::string written;
+  } cases[] = {
+      {R"(C:\fonts\x)", R"(C:\\fonts\\x)"},
+      {R"(say "hi")", R"(say \"hi\")"},
+      {"a\nb", R"(a\nb)"},
+      {"tab\there", "tab\there"},
+      {"かな", "かな"},
+      {"no\u00a0break", "no\u00a0break"},
+      {"wide\u3000space", "wide\u3000space"},
+      {"bad\xff", "bad\xff"},
+  };
+  for (const auto& c : cases) {
+    pbm_dir = c.raw;
+    json_setting.Data.FontForgeTemplate = c.raw + ".sfd";
+    json_setting.FontForgeProject = c.raw + ".proj";
+    json_setting.WorkTtf = c.raw + ".ttf";
+    const std::string script = dir.file("s.pe");
+    output_font_forge_script("PC Engine 12dot", c.raw + ".bdf", script);
+    const std::string text = read_file(script);
+    const std::string w = c.written;
+    EXPECT_NE(text.find("\nOpen(\"" + w + ".sfd\")\nImport(\"" + w + ".bdf\")\nImport(\"" + w + "/u*.svg\")\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nSave(\"" + w + ".proj\")\nGenerate(\"" + w + ".ttf\", \"ttf\", 4)\nClose()\n"),
+              std::string::npos)
+        << text;
+  }
+}
+
+TEST_F(FontForgeScript, EmptyTileDirectoryLeavesTheBareOutlinePattern) {
+  const std::string script = dir.file("s.pe");
+  output_font_forge_script("PC Engine 12dot", "font.bdf", script);
+  const std::vector<std::string> lines = lines_of(read_file(script));
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines[11], R"(Import("u*.svg"))");
+  EXPECT_EQ(lines[13], R"(SetFontNames("PC_Engine_12dot", "PC Engine 12dot", "PC Engine 12dot", "Regular", " ", $1))");
+}
+
+TEST_F(FontForgeScript, ReplacesAnExistingScript) {
+  const std::string script = dir.file("s.pe");
+  testing::write_file(script, std::string(10000, 'x'));
+  output_font_forge_script("PC Engine 12dot", "font.bdf", script);
+  EXPECT_EQ(read_file(script).substr(0, 2), "#!");
+  EXPECT_EQ(lines_of(read_file(script)).size(), 22u);
+}
+
+TEST_F(FontForgeScript, ScriptThatCannotBeCreatedIsAnErrorStop) {
+  const std::string script = dir.file("missing/s.pe");
+  Stop stop = testing::stop_of([&] { output_font_forge_script("PC Engine 12dot", "font.bdf", script); });
+  EXPECT_EQ(stop.kind, StopKind::error);
+  EXPECT_NE(stop.text.find(script), std::string::npos) << stop.text;
+}
+
+TEST(FontNames, FamilyAndPostScriptNames) {
+  const struct {
+    FontSize type;
+    std::string version;
+    std::string family;
+    std::string postscript;
+  } cases[] = {
+      {font12, "", "PC Engine 12dot", "PC_Engine_12dot"},
+      {font16, "", "PC Engine 16dot", "PC_Engine_16dot"},
+      {font12a8, "", "PC Engine 12(a8)dot", "PC_Engine_12_a8_dot"},
+      {font16k12, "", "PC Engine 16(k12)dot", "PC_Engine_16_k12_dot"},
+      {font12, "3.0", "PC Engine 12dot V3.0", "PC_Engine_12dot_V3_0"},
+      {font16, "3.0", "PC Engine 16dot V3.0", "PC_Engine_16dot_V3_0"},
+      {font12a8, "3.0", "PC Engine 12(a8)dot V3.0", "PC_Engine_12_a8_dot_V3_0"},
+      {font16k12, "2.1", "PC Engine 16(k12)dot V2.1", "PC_Engine_16_k12_dot_V2_1"},
+  };
+  for (const auto& c : cases) {
+    const std::string family = font_family_name(c.type, c.version);
+    EXPECT_EQ(family, c.family);
+    EXPECT_EQ(postscript_name(family), c.postscript);
+  }
+  EXPECT_EQ(postscript_name("a|b.c-d"), "a_b_c-d");  // the bar is in the class too; other marks stay
+}
+
+}  // namespace
+}  // namespace dotkiln
