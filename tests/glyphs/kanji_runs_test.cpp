@@ -90,7 +90,14 @@ TEST_F(KanjiRuns, RunPastTheImageStopsBeforeWritingAnything) {
 }
 
 TEST_F(KanjiRuns, TwelveRunsEndAtTheSizeTheImageNeeds) {
+  for (const KanjiRun& run : kanji_runs) {
+    for (std::int32_t code = run.start_code, n = 0; n < run.count; ++n, code = next_jis_code(code)) {
+      c2u_mapping[static_cast<std::uint32_t>(code)] = static_cast<std::uint32_t>(code);
+    }
+  }
   for (FontSize type : {font16, font12}) {
+    TempDir tiles;  // every tile a new file: replacing thousands of files is slow on some file systems
+    pbm_dir = tiles.path();
     font_type = type;
     std::int64_t pos_image = glyph_start_offset(type);
     Bytes image(static_cast<std::size_t>(image_size_needed(type)), '\0');
@@ -98,6 +105,7 @@ TEST_F(KanjiRuns, TwelveRunsEndAtTheSizeTheImageNeeds) {
     EXPECT_EQ(pos_image, type == font16 ? 0x2AB40 : 0x3F054);
     out_extra(*writer);
     EXPECT_EQ(pos_image, type == font16 ? 0x2AB40 : 0x3F054);
+    EXPECT_EQ(list_dir(tiles.path()).size(), 3418u + 1);
   }
 }
 
