@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds dotkiln, makes the sample inputs from free fonts in sample/, and turns
+# them into a TrueType font with `dotkiln -batch` for the 16-dot font type.
+# Needs the packages of tools/install-deps.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build build -j "$(nproc)" --target dotkiln
+
+# Debian's interpreter, the one tools/install-deps.sh installs: another python3
+# may come first on the PATH.
+/usr/bin/python3 tools/make_sample.py sample
+
+cd sample
+rm -rf out16
+"$root/build/dotkiln" -batch -font_type 16 -config dotkiln16.json -image system_card.pce | tee out16.log
+ttf=$(sed -n 's/^generated //p' out16.log | tail -n 1)
+rm -f out16.log
+if [ -z "$ttf" ] || [ ! -f "$ttf" ]; then
+  echo "dotkiln reported no finished font" >&2
+  exit 1
+fi
+echo
+echo "The finished TrueType font is $root/sample/$ttf"
