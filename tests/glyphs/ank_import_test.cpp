@@ -247,16 +247,21 @@ TEST_F(AnkImport, TakesTheMappedGlyphsInFileOrderPlacedInTheCell) {
   const Picture exclam = blank_picture(12, 6);
   const Picture tilde = {"......", "......", "......", "......", ".##..#", "#..##.",
                          "......", "......", "......", "......", "......", "......"};
+  // The font is cut short: its last glyph's rows run to the end, and the
+  // last line counts without a line feed.
+  const Picture numbersign = {".#.#..", ".#.#..", "......", "......", "......", "......",
+                              "......", "......", "......", "......", "......", "......"};
 
   EXPECT_EQ(written, bdf_record(0x41, a, 512) + bdf_record(0x42, b, 512) + bdf_record(0x43, c, 512) +
                          bdf_record(0x44, d, 512) + bdf_record(0x46, f, 512) + bdf_record(0x41, a2, 512) +
-                         bdf_record(0x21, exclam, 512) + bdf_record(0x7E, tilde, 512));
+                         bdf_record(0x21, exclam, 512) + bdf_record(0x7E, tilde, 512) +
+                         bdf_record(0x23, numbersign, 512));
 
   // Negative, unmapped and beyond-16-bit codes give nothing; the later glyph
   // under 65 replaces the earlier one's tile.
-  EXPECT_EQ(testing::list_dir(tiles_dir()), (std::vector<std::string>{"u0021.pbm", "u0041.pbm", "u0042.pbm",
-                                                                      "u0043.pbm", "u0044.pbm", "u0046.pbm",
-                                                                      "u007e.pbm"}));
+  const std::vector<std::string> tiles = {"u0021.pbm", "u0023.pbm", "u0041.pbm", "u0042.pbm",
+                                          "u0043.pbm", "u0044.pbm", "u0046.pbm", "u007e.pbm"};
+  EXPECT_EQ(testing::list_dir(tiles_dir()), tiles);
   EXPECT_EQ(tile("u0041.pbm"), pbm_tile(a2));
   EXPECT_EQ(tile("u0043.pbm"), pbm_tile(c));
   EXPECT_EQ(tile("u0044.pbm"), pbm_tile(d));
