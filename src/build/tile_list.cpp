@@ -44,10 +44,12 @@ static std::size_t argument_cost(const std::string& argument) { return argument.
 
 std::size_t argument_budget(const std::string& program, const std::vector<std::string>& fixed_args) {
   // Linux counts the argument and environment strings with their pointers
-  // against ARG_MAX; the margin covers the terminating pointers and what the
-  // kernel adds, as xargs leaves 2048 bytes.
+  // against a quarter of the stack limit, never more than 6 MiB (sysconf
+  // reports no cap for an unlimited stack); the margin covers the closing
+  // pointers and the interpreter's arguments when the program is a script.
   constexpr std::size_t margin = 4096;
-  const long limit = ::sysconf(_SC_ARG_MAX);
+  constexpr long kernel_cap = 6L << 20;
+  const long limit = std::min(::sysconf(_SC_ARG_MAX), kernel_cap);
   std::size_t used = margin + argument_cost(program);
   for (const std::string& argument : fixed_args) used += argument_cost(argument);
   for (char** entry = environ; *entry != nullptr; ++entry) used += std::char_traits<char>::length(*entry) + 1 + sizeof(char*);
