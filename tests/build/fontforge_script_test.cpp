@@ -58,21 +58,28 @@ TEST_F(FontForgeScript, WorkedExample) {
   EXPECT_EQ(read_file(script).back(), '\n');
 }
 
-// Every path is written so that FontForge reads it back unchanged: only the
-// backslash, the double quote and the line feed are escaped.
+// Every path is written so that FontForge reads it back unchanged (the real
+// FontForge checks that in real_tools_test): one literal with escapes only
+// for the backslash, the double quote and the line feed, and Chr() terms
+// where a literal cannot hold the byte.
 TEST_F(FontForgeScript, PathsInAllFiveLines) {
   const struct {
     std::string raw;
-    std::string written;
+    std::string written;  // the expression for raw + suffix, less its closing quote
   } cases[] = {
-      {R"(C:\fonts\x)", R"(C:\\fonts\\x)"},
-      {R"(say "hi")", R"(say \"hi\")"},
-      {"a\nb", R"(a\nb)"},
-      {"tab\there", "tab\there"},
-      {"かな", "かな"},
-      {"no\u00a0break", "no\u00a0break"},
-      {"wide\u3000space", "wide\u3000space"},
-      {"bad\xff", "bad\xff"},
+      {R"(C:\fonts\x)", R"("C:\\fonts\\x)"},
+      {R"(say "hi")", R"("say \"hi\")"},
+      {"a\nb", R"("a\nb)"},
+      {"tab\there", "\"tab\there"},
+      {"かな", "\"かな"},
+      {"no\u00a0break", "\"no\u00a0break"},
+      {"wide\u3000space", "\"wide\u3000space"},
+      {"bad\xff", "\"bad\xff"},
+      {R"(\\server\share)", R"(Chr(92)+Chr(92)+"server\\share)"},
+      {"\"q\"", R"(Chr(34)+"q\")"},
+      {"\nx", R"(Chr(10)+"x)"},
+      {"cr\rhere", R"("cr"+Chr(13)+"here)"},
+      {"\r\\", R"(Chr(13)+Chr(92)+")"},
   };
   for (const auto& c : cases) {
     pbm_dir = c.raw;
@@ -82,11 +89,11 @@ TEST_F(FontForgeScript, PathsInAllFiveLines) {
     const std::string script = dir.file("s.pe");
     output_font_forge_script("PC Engine 12dot", c.raw + ".bdf", script);
     const std::string text = read_file(script);
-    const std::string w = c.written;
-    EXPECT_NE(text.find("\nOpen(\"" + w + ".sfd\")\nImport(\"" + w + ".bdf\")\nImport(\"" + w + "/u*.svg\")\n"),
+    const std::string& w = c.written;
+    EXPECT_NE(text.find("\n\nOpen(" + w + ".sfd\")\nImport(" + w + ".bdf\")\nImport(" + w + "/u*.svg\")\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("\nSave(\"" + w + ".proj\")\nGenerate(\"" + w + ".ttf\", \"ttf\", 4)\nClose()\n"),
+    EXPECT_NE(text.find("\nSave(" + w + ".proj\")\nGenerate(" + w + ".ttf\", \"ttf\", 4)\nClose()\n"),
               std::string::npos)
         << text;
   }
