@@ -9,8 +9,8 @@ void init_ank_mapping() {
   CodeMap map;
   if (font_type == font12a8 || font_type == font16k12) {
     // The ANK font of these types is a Unicode font: its full-width forms give
-    // the ASCII glyphs, with typographic quotes standing in for the two
-    // full-width forms (0xFF02, 0xFF07) that would look out of place.
+    // the ASCII glyphs, except that the quotation mark and the apostrophe come
+    // from the right typographic quotes, not from 0xFF02 and 0xFF07.
     map.reserve(95);
     map[0x3000] = 0x20;
     map[0x201D] = 0x22;
