@@ -56,7 +56,8 @@ def render(face, code, pixels):
     return ink
 
 
-def picture(cells, width, height, ink):
+def picture(width, height, ink):
+    """The cell, grown to take in any ink outside it, as # and . rows."""
     lines = []
     for y in range(min([0] + [p[0] for p in ink]), max([height - 1] + [p[0] for p in ink]) + 1):
         lines.append("".join("#" if (y, x) in ink else "." for x in range(width)))
@@ -99,7 +100,7 @@ def check(ttf_path, bdf_path, script_path):
             exact += 1
             continue
         width = max([len(cells[0])] + [p[1] + 1 for p in got])
-        rows = zip(picture(cells, width, len(cells), want), picture(cells, width, len(cells), got))
+        rows = zip(picture(width, len(cells), want), picture(width, len(cells), got))
         mismatches.append("U+%04X differs (BDF left, outline right):\n%s"
                           % (code, "\n".join("  %s   %s" % pair for pair in rows)))
     print("%s: %d of %d glyphs pixel-exact at %d px, xAvgCharWidth %d"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Writes dotkiln's sample inputs into a directory, from free fonts only.
 
-    /usr/bin/python3 tools/make_sample.py DIR [--no-templates]
+    /usr/bin/python3 tools/make_sample.py DIR
 
 Everything comes from Debian packages (xfonts-shinonome, pcf2bdf,
 fontforge-nox and Python's own cp932 codec), and the same packages give the
@@ -74,9 +74,8 @@ def cell_glyphs(font, width, height):
 
 
 def write(path, data):
-    mode = "wb" if isinstance(data, bytes) else "w"
-    with open(path, mode, **({} if mode == "wb" else {"encoding": "utf-8", "newline": "\n"})) as f:
-        f.write(data)
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
 
 
 def make_image(kanji12, kanji16):
@@ -133,7 +132,7 @@ def make_ank8x12(ank6x12):
     glyphs = []  # (encoding, rows of 8 cells, cut to the ink?)
     for a in ANK_CODES:
         glyphs.append((a, shifted(ank6x12[a], 0), False))
-    sources = dict((key, value) for key, value in card_layout.full_width_ank_map().items())
+    sources = card_layout.full_width_ank_map()
     sources[0xFF02] = 0x22
     sources[0xFF07] = 0x27
     for key in sorted(sources):
@@ -259,10 +258,9 @@ def make_config(font_type):
 
 
 def main(argv):
-    args = [a for a in argv[1:] if not a.startswith("--")]
-    if len(args) != 1:
-        raise SystemExit("usage: make_sample.py DIR [--no-templates]")
-    directory = args[0]
+    if len(argv) != 2:
+        raise SystemExit("usage: make_sample.py DIR")
+    directory = argv[1]
     os.makedirs(directory, exist_ok=True)
 
     k12 = cell_glyphs(parse_bdf(pcf_font("shnmk12")), 12, 12)
@@ -287,9 +285,8 @@ def main(argv):
     write(os.path.join(directory, "header12.bdf"), make_header(12, chars12.pop() + kanji))
     write(os.path.join(directory, "header16.bdf"), make_header(16, chars16.pop() + kanji))
 
-    if "--no-templates" not in argv:
-        make_template(directory, "template12.sfd", 12)
-        make_template(directory, "template16.sfd", 16)
+    make_template(directory, "template12.sfd", 12)
+    make_template(directory, "template16.sfd", 16)
     for font_type in FONT_TYPES:
         write(os.path.join(directory, "dotkiln%s.json" % font_type), json.dumps(make_config(font_type), indent=2) + "\n")
 
