@@ -166,18 +166,24 @@ TEST(RealBatchBuild, MakesTheFinishedFont) {
   for (int code = 'A'; code <= 'Z'; ++code) glyphs.push_back({code, 6});
   for (int code = 0x3042; code <= 0x304a; code += 2) glyphs.push_back({code, 12});
   for (int code : {0x4e9c, 0x5516, 0x5a03, 0x963f, 0x9ad8}) glyphs.push_back({code, 12});
-  std::filesystem::create_directory("pbm");
-  write_sample("font.bdf", "pbm", glyphs);
+  // Folder names that a literal cannot simply hold, as a Japanese user's
+  // folders may be named; on Linux a backslash is an ordinary character.
+  const std::string tiles = "\\タイル \u3000\"x\"";
+  const std::string work = "\\作業\\ \u00a0b\tc";
+  std::filesystem::create_directory(tiles);
+  std::filesystem::create_directory(work);
+  write_sample(work + "/font.bdf", tiles, glyphs);
   write_template(dir, "template.sfd");
+  std::filesystem::rename("template.sfd", work + "/template.sfd");
 
   font_type = font12;
   image_version = "3.0";
-  pbm_dir = "pbm";
-  json_setting.OutputBdf = "font.bdf";
-  json_setting.FontForgeScript = "createttf.pe";
-  json_setting.FontForgeProject = "font.sfd";
-  json_setting.WorkTtf = "work.ttf";
-  json_setting.Data.FontForgeTemplate = "template.sfd";
+  pbm_dir = tiles;
+  json_setting.OutputBdf = work + "/font.bdf";
+  json_setting.FontForgeScript = work + "/createttf.pe";
+  json_setting.FontForgeProject = work + "/font.sfd";
+  json_setting.WorkTtf = work + "/work.ttf";
+  json_setting.Data.FontForgeTemplate = work + "/template.sfd";
   json_setting.Batch = {"potrace", "fontforge", "ttx", "os2.ttx", "os2-edited.ttx", "1.0"};
 
   output_font_forge_script("PC Engine 12dot Ver.3.0", json_setting.OutputBdf, json_setting.FontForgeScript);
@@ -191,9 +197,10 @@ TEST(RealBatchBuild, MakesTheFinishedFont) {
             "executing potrace\nexecuting fontforge\nexecuting ttx\nexecuting ttx\ngenerated pcengine_12_V3.0.ttf\n");
   for (const SampleGlyph& g : glyphs) {
     char svg[16];
-    std::snprintf(svg, sizeof svg, "pbm/u%04x.svg", g.code);
-    EXPECT_TRUE(testing::file_exists(svg)) << svg;
+    std::snprintf(svg, sizeof svg, "/u%04x.svg", g.code);
+    EXPECT_TRUE(testing::file_exists(tiles + svg)) << svg;
   }
+  EXPECT_TRUE(testing::file_exists(work + "/font.sfd"));  // the project the script saves
   ASSERT_TRUE(testing::file_exists("pcengine_12_V3.0.ttf"));
 
   std::vector<std::string> check = {DOTKILN_SOURCE_DIR "/tests/build/check_font.py", "pcengine_12_V3.0.ttf",
