@@ -36,7 +36,11 @@ std::vector<std::string> tile_list(const std::string& pattern) {
   std::sort(names.begin(), names.end());
   std::vector<std::string> paths;
   paths.reserve(names.size());
-  for (const std::string& name : names) paths.push_back(prefix + name);
+  for (const std::string& name : names) {
+    std::string path = prefix + name;
+    if (path.starts_with('-')) path.insert(0, "./");  // else the tracer takes it for an option
+    paths.push_back(std::move(path));
+  }
   return paths;
 }
 

@@ -10,7 +10,8 @@ namespace dotkiln {
 
 // The paths of the files that `pattern`, a directory part and "*.pbm", names:
 // the directory part followed by each entry whose name ends in ".pbm" and does
-// not begin with a full stop, sorted bytewise. A pattern that matches nothing
+// not begin with a full stop, sorted bytewise, with "./" before a path that
+// would begin with a dash. A pattern that matches nothing
 // comes back as itself, so the tracer reports the missing input. A directory
 // that cannot be read is a fatal stop.
 std::vector<std::string> tile_list(const std::string& pattern);

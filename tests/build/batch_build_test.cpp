@@ -204,13 +204,21 @@ TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls) {
 
 TEST(TileList, SortedTilesOfTheDirectory) {
   TempDir dir;
-  for (const char* name : {"u3042.pbm", "U0041.pbm", "u0020.pbm", ".x.pbm", ".pbm", "a.PBM", "b.pbm.svg", "u0020.svg"})
+  for (const char* name :
+       {"u3042.pbm", "U0041.pbm", "u0020.pbm", "-s.pbm", ".x.pbm", ".pbm", "a.PBM", "b.pbm.svg", "u0020.svg"})
     write_file(dir.file(name), "");
   std::filesystem::create_directory(dir.file("sub"));
   write_file(dir.file("sub/u0030.pbm"), "");
-  EXPECT_EQ(tile_list(dir.path() + "/*.pbm"),
-            (std::vector<std::string>{dir.file("U0041.pbm"), dir.file("u0020.pbm"), dir.file("u3042.pbm")}));
+  EXPECT_EQ(tile_list(dir.path() + "/*.pbm"), (std::vector<std::string>{dir.file("-s.pbm"), dir.file("U0041.pbm"),
+                                                                       dir.file("u0020.pbm"), dir.file("u3042.pbm")}));
   EXPECT_EQ(tile_list(dir.file("none") + "/*.pbm"), std::vector<std::string>{dir.file("none") + "/*.pbm"});
+  // In the working directory: bare names, and none that the tracer could take for an option.
+  {
+    const std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(tile_list("*.pbm"), (std::vector<std::string>{"./-s.pbm", "U0041.pbm", "u0020.pbm", "u3042.pbm"}));
+    std::filesystem::current_path(old);
+  }
   Stop stop = stop_of([&] { tile_list(dir.file("u0020.svg") + "/*.pbm"); });
   EXPECT_EQ(stop.kind, StopKind::fatal);
   EXPECT_NE(stop.text.find(dir.file("u0020.svg")), std::string::npos) << stop.text;
