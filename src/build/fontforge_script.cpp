@@ -32,7 +32,7 @@ void output_font_forge_script(const std::string& font_full_name, const std::stri
   const std::string family_name = font_family_name(font_type, image_version);
 
   // Every path goes through fontforge_string: FontForge would drop the
-  // backslashes of a Windows path written raw, and misread Go-style escapes.
+  // backslashes of a Windows path written raw, and reads no \t or \u escape.
   std::unique_ptr<BufferedWriter> out = create_buffered_output(script_filename, StopKind::error);
   out->write(script_head);
   out->write("Open(" + fontforge_string(json_setting.Data.FontForgeTemplate) + ")\n");

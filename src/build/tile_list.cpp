@@ -56,7 +56,8 @@ std::size_t argument_budget(const std::string& program, const std::vector<std::s
   const long limit = std::min(::sysconf(_SC_ARG_MAX), kernel_cap);
   std::size_t used = margin + argument_cost(program);
   for (const std::string& argument : fixed_args) used += argument_cost(argument);
-  for (char** entry = environ; *entry != nullptr; ++entry) used += std::char_traits<char>::length(*entry) + 1 + sizeof(char*);
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    used += std::char_traits<char>::length(*entry) + 1 + sizeof(char*);
   const std::size_t total = limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{4096} * 32;
   return total > used ? total - used : 0;
 }

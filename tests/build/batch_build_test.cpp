@@ -130,7 +130,8 @@ TEST_F(BatchBuild, FailedStepEndsTheBuild) {
 
   std::filesystem::remove(log);
   json_setting.Batch.FontForgeExe = stand_in("fontforge", 0);
-  json_setting.Batch.TtxExe = stand_in("ttx", 0, "[ \"$1\" = -m ] && exit 1\n");  // the dump is written, the merge fails
+  // This time the dump is written and the merge fails.
+  json_setting.Batch.TtxExe = stand_in("ttx", 0, "[ \"$1\" = -m ] && exit 1\n");
   write_file(b.TtxXml, "<xAvgCharWidth value=\"5\"/>\n");
   stop.reset();
   const std::vector<std::string> out = lines_of(run("", &stop));
