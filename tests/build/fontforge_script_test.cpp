@@ -123,6 +123,12 @@ TEST_F(FontForgeScript, ScriptThatCannotBeCreatedIsAnErrorStop) {
   EXPECT_NE(stop.text.find(script), std::string::npos) << stop.text;
 }
 
+TEST_F(FontForgeScript, ScriptThatCannotBeWrittenIsAnErrorStop) {
+  Stop stop = testing::stop_of([&] { output_font_forge_script("PC Engine 12dot", "font.bdf", "/dev/full"); });
+  EXPECT_EQ(stop.kind, StopKind::error);
+  EXPECT_NE(stop.text.find("/dev/full"), std::string::npos) << stop.text;
+}
+
 TEST(FontNames, FamilyAndPostScriptNames) {
   const struct {
     FontSize type;
