@@ -27,6 +27,13 @@ int scalable_width(FontSize type, std::size_t width) {
   return 1024;
 }
 
+// The ink bits of eight cells, first cell in the top bit.
+static unsigned pack_byte(const std::uint8_t* cells) {
+  unsigned byte = 0;
+  for (int i = 0; i < 8; ++i) byte = (byte << 1) | (cells[i] != 0 ? 1u : 0u);
+  return byte;
+}
+
 // One bitmap line: the cells packed into bytes, first cell in the top bit of
 // the first byte, two hex digits a byte. For rows of up to 32 cells this is
 // the 32-bit value shifted to whole bytes and written "%0<2*bytes>x"; longer
@@ -34,13 +41,17 @@ int scalable_width(FontSize type, std::size_t width) {
 static void write_row(const std::vector<std::uint8_t>& row, BufferedWriter& f) {
   static constexpr char digits[] = "0123456789abcdef";
   char line[2 * 64 + 1];
-  std::size_t n = row.size();
+  const std::size_t n = row.size();
+  const std::uint8_t* cells = row.data();
   std::size_t used = 0;
   for (std::size_t start = 0; start < n; start += 8) {
-    unsigned byte = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      byte <<= 1;
-      if (start + i < n && row[start + i] != 0) byte |= 1;
+    unsigned byte;
+    if (n - start >= 8) {
+      byte = pack_byte(cells + start);
+    } else {
+      std::uint8_t last[8] = {};  // the bits behind the last cell stay 0
+      for (std::size_t i = start; i < n; ++i) last[i - start] = cells[i];
+      byte = pack_byte(last);
     }
     line[used++] = digits[byte >> 4];
     line[used++] = digits[byte & 0xF];
