@@ -44,7 +44,7 @@ void out_pce(const Bytes& b, std::int64_t& pos, std::int32_t code, int count, Bu
   const int size = record_size(font_type);
   const std::int64_t end = pos + std::int64_t{count} * size;
   if (pos < 0 || end > static_cast<std::int64_t>(b.size())) {
-    error_stop("the run of " + std::to_string(count) + " glyphs from JIS code " +
+    error_stop("the run of " + std::to_string(count) + " glyphs from JIS code 0x" +
                std::string(hex_text(static_cast<std::uint32_t>(code), 4).view()) + " needs bytes " +
                std::to_string(pos) + " to " + std::to_string(end) + " of the image, which holds " +
                std::to_string(b.size()) + " bytes");

@@ -1,6 +1,7 @@
 #include "output/pbm_writer.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cmd/run_params.hpp"
 #include "cmd/stop.hpp"
@@ -73,6 +74,20 @@ TEST(OutPbm, TileThatCannotBeCreatedIsAnErrorStopWithTheReason) {
       EXPECT_NE(stop.text.find(where == dir.file("missing") ? "No such file" : "Not a directory"), std::string::npos)
           << stop.text;
     }
+  }
+}
+
+TEST(OutPbm, TileThatCannotBeWrittenIsAnErrorStopNamingIt) {
+  TempDir dir;
+  ASSERT_EQ(::symlink("/dev/full", dir.file("u0041.pbm").c_str()), 0);
+  pbm_dir = dir.path();
+  try {
+    out_pbm(0x41, make_pattern(16, 16));
+    FAIL() << "no stop";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.kind, StopKind::error);
+    EXPECT_NE(stop.text.find(dir.file("u0041.pbm")), std::string::npos) << stop.text;
+    EXPECT_NE(stop.text.find("No space left on device"), std::string::npos) << stop.text;
   }
 }
 
