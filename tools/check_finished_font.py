@@ -13,11 +13,8 @@ outlines alone (no embedded bitmap, no hinting), the same pixels as its BDF
 bitmap.
 """
 
-import json
 import os
 import re
-import shutil
-import subprocess
 import sys
 import time
 
@@ -26,6 +23,7 @@ from fontTools.ttLib import TTFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bdf_font import read_bdf  # noqa: E402
+from sample_run import run_on_sample  # noqa: E402
 
 MAX_REPORTED = 5
 
@@ -114,20 +112,9 @@ def check(ttf_path, bdf_path, script_path):
 
 
 def run(dotkiln, sample, work, font_type):
-    work = os.path.abspath(os.path.join(work, "finished" + font_type))
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    with open(os.path.join(sample, "dotkiln%s.json" % font_type), encoding="utf-8") as f:
-        config = json.load(f)
-    for key, value in config["data"].items():
-        config["data"][key] = os.path.join(sample, value)
-    config_path = os.path.join(work, "dotkiln.json")
-    with open(config_path, "w", encoding="utf-8") as f:
-        json.dump(config, f)
     started = time.monotonic()
-    result = subprocess.run([dotkiln, "-batch", "-font_type", font_type, "-config", config_path,
-                             "-image", os.path.join(sample, "system_card.pce")],
-                            cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    work, config, result = run_on_sample(dotkiln, sample, os.path.abspath(os.path.join(work, "finished" + font_type)),
+                                         font_type, batch=True)
     print("dotkiln -batch -font_type %s: exit status %d after %.1f s"
           % (font_type, result.returncode, time.monotonic() - started))
     generated = re.findall(r"^generated (.*)$", result.stdout, re.M)

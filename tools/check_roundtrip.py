@@ -12,16 +12,14 @@ The same patterns, enlarged four times, must be in the PBM tiles. Exits 1 with
 the code point and both bitmaps on the first mismatches.
 """
 
-import json
 import os
-import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import card_layout  # noqa: E402
 import make_sample  # noqa: E402
 from bdf_font import parse_bdf, read_bdf  # noqa: E402
+from sample_run import run_on_sample  # noqa: E402
 
 # font type: (cell height of the ANK glyphs, ANK width, ANK font key, kanji font, kanji size)
 FONT_TYPES = {
@@ -139,21 +137,9 @@ def main(argv):
     if len(argv) != 5 or argv[4] not in FONT_TYPES:
         raise SystemExit("usage: check_roundtrip.py DOTKILN SAMPLE_DIR WORK_DIR 12|16|12a8|16k12")
     dotkiln, sample, work, font_type = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]
-    work = os.path.abspath(os.path.join(work, "roundtrip" + font_type))
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-
-    with open(os.path.join(sample, "dotkiln%s.json" % font_type), encoding="utf-8") as f:
-        config = json.load(f)
     # Inputs from the sample, outputs in a directory of this check's own.
-    for key, value in config["data"].items():
-        config["data"][key] = os.path.join(sample, value)
-    config_path = os.path.join(work, "dotkiln.json")
-    with open(config_path, "w", encoding="utf-8") as f:
-        json.dump(config, f)
-    run = subprocess.run([dotkiln, "-font_type", font_type, "-config", config_path,
-                          "-image", os.path.join(sample, "system_card.pce")],
-                         cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    work, config, run = run_on_sample(dotkiln, sample, os.path.abspath(os.path.join(work, "roundtrip" + font_type)),
+                                      font_type)
     if run.returncode != 0:
         print("dotkiln ended with exit status %d\n%s%s" % (run.returncode, run.stdout, run.stderr))
         return 1
