@@ -1,34 +1,15 @@
 #include "glyphs/ank_bdf_lines.hpp"
 
-#include <charconv>
-#include <limits>
+#include "platform/input_numbers.hpp"
 
 namespace dotkiln {
 
 // Hand-matched: the patterns are fixed prefixes and digit runs, and std::regex
-// would still leave the saturating number reads to be written by hand.
+// would still leave the saturating number reads to be done apart.
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-// Value of a run of valid digits in `base`, saturated at the largest uint64.
-std::uint64_t saturated_magnitude(std::string_view digits, int base) {
-  std::uint64_t value = 0;
-  auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-  if (result.ec == std::errc::result_out_of_range) return std::numeric_limits<std::uint64_t>::max();
-  return value;
-}
-
-// A signed value from its sign and magnitude, clamped to [low, high].
-std::int64_t clamped(bool negative, std::uint64_t magnitude, std::int64_t low, std::int64_t high) {
-  if (negative) {
-    const std::uint64_t limit = 0 - static_cast<std::uint64_t>(low);  // |low|, also for the int64 minimum
-    return magnitude >= limit ? low : -static_cast<std::int64_t>(magnitude);
-  }
-  return magnitude >= static_cast<std::uint64_t>(high) ? high : static_cast<std::int64_t>(magnitude);
-}
 
 // Reads "\d+" (signed: "-?\d+") at `pos` into `out` and moves `pos` past it;
 // false when there is no digit.
@@ -39,8 +20,7 @@ bool take_number(std::string_view line, std::size_t& pos, bool allow_minus, std:
   std::size_t end = start;
   while (end < line.size() && is_digit(line[end])) ++end;
   if (end == start) return false;
-  out = clamped(negative, saturated_magnitude(line.substr(start, end - start), 10),
-                std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+  out = read_decimal_int64(line.substr(start, end - start), negative);
   pos = end;
   return true;
 }
@@ -73,21 +53,6 @@ std::optional<BoundingBox> match_bbx_line(std::string_view line) {
     return box;
   }
   return std::nullopt;
-}
-
-std::int32_t bitmap_row_value(std::string_view line) {
-  bool negative = false;
-  if (!line.empty() && (line[0] == '+' || line[0] == '-')) {
-    negative = line[0] == '-';
-    line.remove_prefix(1);
-  }
-  if (line.empty()) return 0;
-  for (char c : line) {
-    if (!is_hex_digit(c)) return 0;
-  }
-  return static_cast<std::int32_t>(clamped(negative, saturated_magnitude(line, 16),
-                                           std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace dotkiln

@@ -1,8 +1,8 @@
 #pragma once
 // The lines of an ANK BDF font that the import looks at: the glyph start
-// "^ENCODING (\d+)", the bounding box "^BBX (\d+) (\d+) (-?\d+) (-?\d+)" and the
-// bitmap rows. Numbers never fail: a field beyond its range reads as the
-// nearest end of the range, a row that is no number reads as 0.
+// "^ENCODING (\d+)" and the bounding box "^BBX (\d+) (\d+) (-?\d+) (-?\d+)";
+// the bitmap rows are read with read_hex_int32. Numbers never fail: a field
+// beyond its range reads as the nearest end of the range.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -24,8 +24,5 @@ std::optional<std::uint32_t> match_encoding_line(std::string_view line);
 // The four numbers of a line that begins with the BBX pattern; none otherwise.
 std::optional<BoundingBox> match_bbx_line(std::string_view line);
 
-// A bitmap row line read as a hexadecimal number in the signed 32-bit range,
-// with an optional sign; anything else is 0.
-std::int32_t bitmap_row_value(std::string_view line);
 
 }  // namespace dotkiln

@@ -1,5 +1,7 @@
 #include "glyphs/ank_glyph_reader.hpp"
 
+#include "platform/input_numbers.hpp"
+
 namespace dotkiln {
 
 namespace {
@@ -27,7 +29,7 @@ bool read_taken_glyph(AnkBdfInput& input, const CodeMap& taken, AnkBdfGlyph& gly
     if (std::optional<BoundingBox> box = match_bbx_line(input.line)) glyph.bbx = *box;
   }
   glyph.rows.clear();
-  while (next_line(input) && input.line != "ENDCHAR") glyph.rows.push_back(bitmap_row_value(input.line));
+  while (next_line(input) && input.line != "ENDCHAR") glyph.rows.push_back(read_hex_int32(input.line));
   return true;
 }
 

@@ -20,11 +20,9 @@ std::uint32_t shift_jis_to_jis_key(std::uint32_t shift_jis);
 // cannot be opened or read is a fatal stop naming it.
 void read_c2u_mapping_table(const std::string& table_filename);
 
-// The line test of the table: "^0x(\w+)\s+0x(\w+)"; sets the two fields.
+// The line test of the table: "^0x(\w+)\s+0x(\w+)"; sets the two fields,
+// which read_hex_int32 turns into numbers.
 bool match_table_line(std::string_view line, std::string_view& first, std::string_view& second);
-// A table field read as hexadecimal: 0 when it holds a non-hex character,
-// 0x7FFFFFFF when its value is 0x80000000 or more.
-std::int32_t table_field_value(std::string_view field);
 
 // The code point stored for a JIS code, 0 when the table held none.
 std::uint32_t lookup_c2u(std::uint32_t jis_code);

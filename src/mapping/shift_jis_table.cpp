@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "mapping/code_maps.hpp"
+#include "platform/input_numbers.hpp"
 #include "platform/line_reader.hpp"
 
 namespace dotkiln {
@@ -30,30 +31,6 @@ static bool is_word_char(char ch) {
 
 // The white space of the pattern: no vertical tab.
 static bool is_space_char(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\f' || ch == '\r'; }
-
-static int hex_digit_value(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  return -1;
-}
-
-// A field of word characters as a signed 32-bit hexadecimal number: any
-// character that is not a hex digit makes it 0, a value of 0x80000000 or
-// more makes it 0x7FFFFFFF.
-std::int32_t table_field_value(std::string_view field) {
-  std::uint64_t value = 0;
-  bool too_big = false;
-  for (char ch : field) {
-    int digit = hex_digit_value(ch);
-    if (digit < 0) return 0;
-    if (!too_big) {
-      value = value * 16 + static_cast<std::uint64_t>(digit);
-      too_big = value > 0x7FFFFFFF;
-    }
-  }
-  return too_big ? 0x7FFFFFFF : static_cast<std::int32_t>(value);
-}
 
 // Matches "^0x(\w+)\s+0x(\w+)" with \s as space, tab, line feed, form feed or
 // carriage return. Hand-written: std::regex's classes follow the locale (its
@@ -85,8 +62,8 @@ void read_c2u_mapping_table(const std::string& table_filename) {
   std::string_view second;
   while (reader.next(line)) {
     if (!match_table_line(line, first, second)) continue;
-    const std::int32_t shift_jis = table_field_value(first);
-    const std::int32_t unicode = table_field_value(second);
+    const std::int32_t shift_jis = read_hex_int32(first);
+    const std::int32_t unicode = read_hex_int32(second);
     c2u_mapping[shift_jis_to_jis_key(static_cast<std::uint32_t>(shift_jis))] = static_cast<std::uint32_t>(unicode);
   }
   reader.close();

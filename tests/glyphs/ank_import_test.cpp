@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/input_numbers.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -107,7 +109,7 @@ TEST(AnkBdfLines, RowIsASignedHexNumberOrZero) {
       {"g0", 0},
       {"ENDCHAR ", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(bitmap_row_value(c.line), c.value) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(read_hex_int32(c.line), c.value) << c.line;
 }
 
 TEST(AnkCell, StartRowFollowsTheBoundingBox) {

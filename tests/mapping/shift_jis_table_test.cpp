@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/input_numbers.hpp"
+
 #include "cmd/stop.hpp"
 #include "mapping/code_maps.hpp"
 #include "support/test_support.hpp"
@@ -62,8 +64,8 @@ TEST(ShiftJisTable, LineTestAndFields) {
     const bool counts = match_table_line(k.line, first, second);
     EXPECT_EQ(counts, k.counts) << k.line;
     if (counts && k.counts) {
-      EXPECT_EQ(table_field_value(first), k.first) << k.line;
-      EXPECT_EQ(table_field_value(second), k.second) << k.line;
+      EXPECT_EQ(read_hex_int32(first), k.first) << k.line;
+      EXPECT_EQ(read_hex_int32(second), k.second) << k.line;
     }
   }
 }
