@@ -1,5 +1,6 @@
 // One input line through every line matcher; the hand-written match of the
-// OS/2 dump expression is checked against std::regex on the same line.
+// OS/2 dump expression is checked against std::regex on lines it can afford.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "build/ttx_xml_edit.hpp"
 #include "glyphs/ank_bdf_lines.hpp"
 #include "mapping/code_maps.hpp"
+#include "platform/input_numbers.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 4096) return 0;  // std::regex recurses per character
@@ -18,19 +20,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string_view first, second;
   if (dotkiln::match_table_line(line, first, second)) {
-    dotkiln::table_field_value(first);
-    dotkiln::table_field_value(second);
+    dotkiln::read_hex_int32(first);
+    dotkiln::read_hex_int32(second);
   }
   dotkiln::match_encoding_line(line);
   dotkiln::match_bbx_line(line);
-  dotkiln::bitmap_row_value(line);
+  dotkiln::read_hex_int32(line);
 
+  const std::optional<std::string_view> value = dotkiln::avg_char_width_value(line);
+  if (value) dotkiln::replace_all(line, *value, "1024");
+
+  // std::regex backtracks through every way of cutting the line at its blanks,
+  // so it serves as the oracle only for lines with few of them; and its "."
+  // stops at a carriage return, where the Perl-style "." goes on.
+  if (std::count(line.begin(), line.end(), ' ') > 12 || line.find('\r') != std::string::npos) return 0;
   static const std::regex expression("<xAvgCharWidth (.+ )*value=\"(\\d+)\"");
   std::smatch match;
   const bool found = std::regex_search(line, match, expression);
-  const std::optional<std::string_view> value = dotkiln::avg_char_width_value(line);
   if (found != value.has_value()) std::abort();
   if (found && match[2].str() != *value) std::abort();
-  if (value) dotkiln::replace_all(line, *value, "1024");
   return 0;
 }
