@@ -3,44 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "cmd/run_params.hpp"
 #include "cmd/stop.hpp"
+#include "fuzz_files.hpp"
 #include "glyphs/ank_import.hpp"
 #include "mapping/code_maps.hpp"
 #include "platform/buffered_writer.hpp"
 
-namespace {
-
-std::string work_dir;
-
-void remove_work_dir() {
-  std::error_code ec;
-  std::filesystem::remove_all(work_dir, ec);
-}
-
-// The tiles go to a directory of the fuzzer's own, removed when it exits.
-std::string make_work_dir() {
-  char pattern[] = "/tmp/dotkiln-ank-fuzz-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) std::abort();
-  work_dir = pattern;
-  std::atexit(remove_work_dir);
-  return work_dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string work = make_work_dir();
+  static const std::string work = dotkiln::fuzz::work_dir();
   static const std::string font_path = work + "/ank.bdf";
   if (size < 1) return 0;
-  const int fd = ::open(font_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::write(fd, data + 1, size - 1) != static_cast<ssize_t>(size - 1)) std::abort();
-  ::close(fd);
+  dotkiln::fuzz::write_bytes(font_path, data + 1, size - 1);
 
   static constexpr struct {
     dotkiln::FontSize size;

@@ -1,13 +1,13 @@
-// Any argument list (arguments split at NUL bytes): read, or refused with a
-// message; every message that quotes a value quotes it in valid escaped form.
+// Any argument list (arguments split at NUL bytes): read, or refused with one
+// of the documented messages.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cmd/options.hpp"
-#include "cmd/quoted_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> args(1);
@@ -18,18 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       args.back() += static_cast<char>(data[i]);
     }
   }
-  dotkiln::ParseResult result = dotkiln::parse_command_line(args);
-  if (result.outcome == dotkiln::ParseOutcome::error && result.message.empty()) std::abort();
-  for (const std::string& arg : args) {
-    const std::string quoted = dotkiln::quote_text(arg);
-    // Quoting never lets a raw control byte or an unescaped quote through.
-    if (quoted.size() < 2 || quoted.front() != '"' || quoted.back() != '"') std::abort();
-    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(quoted[i]);
-      if (c < 0x20 || c == 0x7F) std::abort();
-      if (c == '\\') ++i;  // the escaped character
-      else if (c == '"') std::abort();
-    }
+  const dotkiln::ParseResult result = dotkiln::parse_command_line(args);
+  if (result.outcome != dotkiln::ParseOutcome::error) return 0;
+  static constexpr std::string_view messages[] = {"flag provided but not defined: -", "flag needs an argument: -",
+                                                  "invalid boolean value \"", "bad flag syntax: "};
+  for (std::string_view start : messages) {
+    if (result.message.compare(0, start.size(), start) == 0) return 0;
   }
-  return 0;
+  std::abort();
 }

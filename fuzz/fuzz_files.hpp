@@ -1,0 +1,21 @@
+#pragma once
+// Scratch files for the fuzz targets that read their input from a file: one
+// directory per process, removed when it exits.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dotkiln::fuzz {
+
+// The fuzzer's own scratch directory, made on first use.
+const std::string& work_dir();
+// Writes `size` bytes at `data` to `path`, replacing what was there.
+void write_bytes(const std::string& path, const std::uint8_t* data, std::size_t size);
+// The whole content of `path`.
+std::string read_bytes(const std::string& path);
+// Lines as the program reads them: split at line feeds, a carriage return
+// right before a line feed dropped, a last line without a line feed kept.
+std::vector<std::string> text_lines(const std::string& text);
+
+}  // namespace dotkiln::fuzz
