@@ -6,6 +6,7 @@
 #include "cmd/run_params.hpp"
 #include "platform/buffered_writer.hpp"
 #include "platform/line_reader.hpp"
+#include "platform/output_guard.hpp"
 
 namespace dotkiln {
 
@@ -64,6 +65,9 @@ std::string replace_all(std::string_view line, std::string_view value, std::stri
 
 void edit_ttx_xml(const std::string& ttx_xml_filename, const std::string& edited_ttx_xml_filename) {
   LineReader in(ttx_xml_filename);
+  // Emptying the dump before it is read would leave an empty patched dump.
+  refuse_input_as_output(edited_ttx_xml_filename, "patched OS/2 dump", {{"OS/2 dump", ttx_xml_filename}},
+                         StopKind::fatal);
   std::unique_ptr<BufferedWriter> out = create_buffered_output(edited_ttx_xml_filename, StopKind::fatal);
   std::string line;
   while (in.next(line)) {

@@ -15,6 +15,7 @@
 #include "output/bdf_writer.hpp"
 #include "platform/buffered_writer.hpp"
 #include "platform/file_io.hpp"
+#include "platform/output_guard.hpp"
 
 namespace dotkiln {
 
@@ -47,6 +48,12 @@ void conversion_run(const Options& options) {
   init_ank_mapping();
   read_c2u_mapping_table(json_setting.Data.Cp932Table);
 
+  std::vector<InputFile> inputs = {{"configuration", options.config},
+                                   {"Shift_JIS table", json_setting.Data.Cp932Table},
+                                   {"BDF header", header_file},
+                                   {"ANK font", ank_bdf_file},
+                                   {"System Card image", options.image}};
+  refuse_input_as_output(json_setting.OutputBdf, "BDF font", inputs, StopKind::error);
   std::unique_ptr<BufferedWriter> bdf_writer = create_buffered_output(json_setting.OutputBdf);
   out_bdf_header(header_file, *bdf_writer);
   out_afont(ank_bdf_file, *bdf_writer);
@@ -74,6 +81,9 @@ void conversion_run(const Options& options) {
   out_extra(*bdf_writer);
   close_bdf(*bdf_writer);
 
+  inputs.push_back({"BDF font", json_setting.OutputBdf});
+  inputs.push_back({"FontForge template", json_setting.Data.FontForgeTemplate});
+  refuse_input_as_output(json_setting.FontForgeScript, "FontForge script", inputs, StopKind::error);
   output_font_forge_script(font_name, json_setting.OutputBdf, json_setting.FontForgeScript);
   if (options.batch) batch_build(options.ttf);
 }

@@ -38,4 +38,9 @@ struct ProgramResult {
 ProgramResult run_dotkiln_program(const std::vector<std::string>& args, const std::string& working_dir,
                                   bool capture_both = false);
 
+// The same, as a user without special rights, so that a file with no read
+// permission really cannot be read: as "nobody" when the tests run as root
+// (the working directory is then opened to everyone).
+ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& args, const std::string& working_dir);
+
 }  // namespace dotkiln::testing

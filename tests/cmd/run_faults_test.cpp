@@ -1,0 +1,381 @@
+// Broken and hostile inputs and outputs through the whole program: each gets
+// its exit status and a message naming the file and what is wrong, and the
+// run touches nothing but the outputs the configuration names.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "support/test_support.hpp"
+
+namespace dotkiln {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+constexpr std::size_t font12_image_size = 0x30000 + 3418 * 18;  // the last 12-dot record ends here
+
+// One glyph, "A", that fits the 6x12 cell.
+const std::string ank_font =
+    "STARTFONT 2.1\nCHARS 1\nSTARTCHAR A\nENCODING 65\nBBX 6 12 0 -2\nBITMAP\n"
+    "00\n20\n50\n88\n88\nF8\n88\n88\n88\n00\n00\n00\nENDCHAR\nENDFONT\n";
+
+// Bytes no text file holds: NULs, a lone CR, invalid UTF-8, every byte value.
+std::string garbage(std::size_t size) {
+  std::string bytes = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\xc0\xaf";
+  for (std::size_t i = 0; bytes.size() < size; ++i) bytes += static_cast<char>((i * 37 + 11) & 0xFF);
+  bytes.resize(size);
+  return bytes;
+}
+
+// A line far longer than any buffer the readers use.
+const std::string long_line(1 << 20, 'x');
+
+// A complete set of inputs for a 12-dot run, with stand-ins for the external
+// programs; each case breaks one piece of it.
+struct Workspace {
+  TempDir dir;
+  nlohmann::json config = {
+      {"outputBdf", "out.bdf"},
+      {"fontForgeScript", "font.pe"},
+      {"fontForgeProject", "project.sfd"},
+      {"workTtf", "work.ttf"},
+      {"pbmDir", "tiles"},
+      {"data",
+       {{"cp932Table", "table.txt"},
+        {"bdfHeader12", "header.bdf"},
+        {"bdfFont6x12", "ank.bdf"},
+        {"fontForgeTemplate", "template.sfd"}}},
+      {"batch",
+       {{"potraceExe", "./potrace"},
+        {"fontForgeExe", "./fontforge"},
+        {"ttxExe", "./ttx"},
+        {"ttxXml", "os2.ttx"},
+        {"editedTtxXml", "os2_edited.ttx"},
+        {"fontVersion", "1.0"}}},
+  };
+  Workspace() {
+    write("table.txt", "0x889F\t0x4E9C\n");
+    write("header.bdf", "STARTFONT 2.1\nFONT test\nCHARS 3420\n");
+    write("ank.bdf", ank_font);
+    write("card.pce", std::string(font12_image_size, '\0'));
+    stand_in("potrace", "");
+    stand_in("fontforge", "");
+    // ttx dumps the OS/2 table that dump.src holds.
+    write("dump.src", "<OS_2>\n    <xAvgCharWidth value=\"500\"/>\n</OS_2>\n");
+    stand_in("ttx", "[ \"$1\" = -t ] && cat dump.src > \"$4\"\n");
+  }
+
+  std::string path(const std::string& name) const { return dir.file(name); }
+  void write(const std::string& name, const std::string& content) const { write_file(path(name), content); }
+  void make_dir(const std::string& name) const { std::filesystem::create_directories(path(name)); }
+  void link_to(const std::string& name, const std::string& target) const {
+    ASSERT_EQ(::symlink(target.c_str(), path(name).c_str()), 0);
+  }
+  void stand_in(const std::string& name, const std::string& body) const {
+    write(name, "#!/bin/sh\n" + body + "exit 0\n");
+    ::chmod(path(name).c_str(), 0755);
+  }
+};
+
+// Every entry under `dir` (symbolic links as their target text, never
+// followed) with its content, named relative to the walk's root.
+void snapshot_into(const std::filesystem::path& dir, const std::string& prefix, std::map<std::string, std::string>& files) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = prefix + entry.path().filename().string();
+    const auto type = entry.symlink_status().type();
+    if (type == std::filesystem::file_type::symlink) {
+      files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
+    } else if (type == std::filesystem::file_type::directory) {
+      files[name + "/"] = "";
+      snapshot_into(entry.path(), name + "/", files);
+    } else {
+      files[name] = read_file(entry.path().string());
+    }
+  }
+}
+
+std::map<std::string, std::string> snapshot(const std::string& root) {
+  std::map<std::string, std::string> files;
+  snapshot_into(root, "", files);
+  return files;
+}
+
+// The outputs a run names: what it may create or change.
+bool is_named_output(const std::string& name) {
+  for (const char* output : {"out.bdf", "font.pe", "os2.ttx", "os2_edited.ttx", "pcengine_12.ttf"}) {
+    if (name == output) return true;
+  }
+  return name == "tiles/" || name.rfind("tiles/u", 0) == 0;
+}
+
+struct FaultCase {
+  std::string name;
+  std::function<void(Workspace&)> prepare;
+  std::vector<std::string> args;  // after "-image card.pce"
+  int status;
+  std::string err;
+  std::function<void(const Workspace&)> check = nullptr;  // what the outputs hold afterwards
+  bool unprivileged = false;
+};
+
+void expect_bdf_cut_short(const Workspace& w) {
+  EXPECT_EQ(read_file(w.path("out.bdf")).find("ENDFONT"), std::string::npos);
+}
+
+void run_cases(const std::vector<FaultCase>& cases) {
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Workspace w;
+    c.prepare(w);
+    if (!w.config.is_null()) w.write("dotkiln.json", w.config.dump());
+    const auto before = snapshot(w.dir.path());
+
+    std::vector<std::string> args{"-image", "card.pce"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = c.unprivileged ? testing::run_dotkiln_program_unprivileged(args, w.dir.path())
+                                  : testing::run_dotkiln_program(args, w.dir.path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+
+    const auto after = snapshot(w.dir.path());
+    for (const auto& [name, content] : after) {
+      if (is_named_output(name)) continue;
+      const auto old = before.find(name);
+      if (old == before.end()) {
+        ADD_FAILURE() << "created " << name;
+      } else if (old->second != content) {
+        ADD_FAILURE() << "changed " << name;
+      }
+    }
+    for (const auto& [name, content] : before) {
+      if (!after.contains(name)) ADD_FAILURE() << "removed " << name;
+    }
+    if (c.check) c.check(w);
+  }
+}
+
+TEST(RunFaults, TheUnbrokenWorkspaceBuildsTheFont) {
+  run_cases({
+      {"plain run", [](Workspace&) {}, {}, 0, "",
+       [](const Workspace& w) {
+         const std::string bdf = read_file(w.path("out.bdf"));
+         EXPECT_NE(bdf.find("STARTCHAR 0041\n"), std::string::npos);
+         EXPECT_NE(bdf.find("STARTCHAR 4e9c\n"), std::string::npos);
+         EXPECT_EQ(bdf.substr(bdf.size() - 8), "ENDFONT\n");
+       }},
+      {"batch run", [](Workspace&) {}, {"-batch"}, 0, "",
+       [](const Workspace& w) {
+         EXPECT_EQ(read_file(w.path("os2_edited.ttx")), "<OS_2>\n    <xAvgCharWidth value=\"1024\"/>\n</OS_2>\n");
+       }},
+  });
+}
+
+TEST(RunFaults, ConfigurationFile) {
+  run_cases({
+      {"a directory", [](Workspace& w) { w.config = nullptr, w.make_dir("dotkiln.json"); }, {}, 2,
+       "read dotkiln.json: Is a directory\n"},
+      {"unreadable",
+       [](Workspace& w) {
+         w.write("dotkiln.json", w.config.dump());
+         w.config = nullptr;
+         ::chmod(w.path("dotkiln.json").c_str(), 0);
+       },
+       {}, 2, "open dotkiln.json: Permission denied\n", nullptr, true},
+      {"a symbolic link loop", [](Workspace& w) { w.config = nullptr, w.link_to("dotkiln.json", "dotkiln.json"); }, {},
+       2, "open dotkiln.json: Too many levels of symbolic links\n"},
+      {"empty", [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", ""); }, {}, 2,
+       "dotkiln.json: invalid JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected "
+       "end of input; expected '[', '{', or a literal\n"},
+      {"binary garbage", [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", garbage(4096)); }, {}, 2,
+       "dotkiln.json: invalid JSON: parse error at line 1, column 1: syntax error while parsing value - invalid "
+       "literal; last read: '\x89'\n"},
+      {"cut short", [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", "{\"outputBdf\": \"out.bdf\",\n \"pbmDir\": \"til"); },
+       {}, 2,
+       "dotkiln.json: invalid JSON: parse error at line 2, column 16: syntax error while parsing value - invalid "
+       "string: missing closing quote; last read: '\"til'\n"},
+      // Windows editors save UTF-8 with a byte-order mark; it is not part of the JSON text.
+      {"saved with a UTF-8 byte-order mark",
+       [](Workspace& w) {
+         w.write("dotkiln.json", "\xEF\xBB\xBF" + w.config.dump());
+         w.config = nullptr;
+       },
+       {}, 0, ""},
+      {"a very long value under an unknown key", [](Workspace& w) { w.config["comment"] = long_line; }, {}, 0, ""},
+  });
+}
+
+TEST(RunFaults, ShiftJisTable) {
+  run_cases({
+      {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("table.txt")), w.make_dir("table.txt"); },
+       {}, 2, "read table.txt: Is a directory\n"},
+      {"unreadable", [](Workspace& w) { ::chmod(w.path("table.txt").c_str(), 0); }, {}, 2,
+       "open table.txt: Permission denied\n", nullptr, true},
+      // A table that maps nothing is no error: every kanji goes under code point 0.
+      {"empty", [](Workspace& w) { w.write("table.txt", ""); }, {}, 0, "",
+       [](const Workspace& w) {
+         const std::string bdf = read_file(w.path("out.bdf"));
+         EXPECT_EQ(bdf.find("STARTCHAR 4e9c\n"), std::string::npos);
+         EXPECT_NE(bdf.find("STARTCHAR 0000\nENCODING 0\n"), std::string::npos);
+       }},
+      {"binary garbage", [](Workspace& w) { w.write("table.txt", garbage(100000)); }, {}, 0, ""},
+      {"a very long line before the mapping",
+       [](Workspace& w) { w.write("table.txt", "# " + long_line + "\r\n0x889F\t0x4E9C\n"); }, {}, 0, "",
+       [](const Workspace& w) {
+         EXPECT_NE(read_file(w.path("out.bdf")).find("STARTCHAR 4e9c\n"), std::string::npos);
+       }},
+  });
+}
+
+TEST(RunFaults, BdfHeader) {
+  auto header_empty_bdf = [](const Workspace& w) { EXPECT_EQ(read_file(w.path("out.bdf")), ""); };
+  run_cases({
+      {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("header.bdf")), w.make_dir("header.bdf"); },
+       {}, 2, "read header.bdf: Is a directory\n", header_empty_bdf},
+      {"unreadable", [](Workspace& w) { ::chmod(w.path("header.bdf").c_str(), 0); }, {}, 2,
+       "open header.bdf: Permission denied\n", header_empty_bdf, true},
+  });
+}
+
+TEST(RunFaults, AnkFont) {
+  // The header was still in the writer's buffer when the run stopped.
+  auto header_only = [](const Workspace& w) { EXPECT_EQ(read_file(w.path("out.bdf")), ""); };
+  auto no_ank_glyph = [](const Workspace& w) {
+    const std::string bdf = read_file(w.path("out.bdf"));
+    EXPECT_EQ(bdf.find("STARTCHAR 0041\n"), std::string::npos);
+    EXPECT_EQ(bdf.substr(bdf.size() - 8), "ENDFONT\n");
+  };
+  run_cases({
+      {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("ank.bdf")), w.make_dir("ank.bdf"); }, {}, 2,
+       "read ank.bdf: Is a directory\n", header_only},
+      {"unreadable", [](Workspace& w) { ::chmod(w.path("ank.bdf").c_str(), 0); }, {}, 2,
+       "open ank.bdf: Permission denied\n", header_only, true},
+      {"empty", [](Workspace& w) { w.write("ank.bdf", ""); }, {}, 0, "", no_ank_glyph},
+      {"binary garbage", [](Workspace& w) { w.write("ank.bdf", garbage(100000)); }, {}, 0, "", no_ank_glyph},
+      {"a glyph too wide for the cell",
+       [](Workspace& w) { w.write("ank.bdf", "STARTCHAR A\nENCODING 65\nBBX 8 12 0 -2\nBITMAP\nFF\nENDCHAR\n"); }, {}, 2,
+       "ank.bdf:2: the glyph with ENCODING 65 does not fit the 6x12 ANK cell: its BBX x offset 0 and width 8 reach "
+       "past the cell width of 6\n",
+       header_only},
+      {"a very long line before the glyph", [](Workspace& w) { w.write("ank.bdf", "COMMENT " + long_line + "\n" + ank_font); },
+       {}, 0, "",
+       [](const Workspace& w) {
+         EXPECT_NE(read_file(w.path("out.bdf")).find("STARTCHAR 0041\n"), std::string::npos);
+       }},
+  });
+}
+
+TEST(RunFaults, SystemCardImage) {
+  auto ank_only = [](const Workspace& w) {
+    const std::string bdf = read_file(w.path("out.bdf"));
+    EXPECT_NE(bdf.find("STARTCHAR 0041\n"), std::string::npos);
+    EXPECT_EQ(bdf.find("STARTCHAR 4e9c\n"), std::string::npos);
+    expect_bdf_cut_short(w);
+  };
+  const std::string too_small = ": the image holds 1000 bytes, but font type 12 needs 258132 bytes of glyph records\n";
+  run_cases({
+      {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("card.pce")), w.make_dir("card.pce"); }, {}, 1,
+       "read card.pce: Is a directory\n", ank_only},
+      {"unreadable", [](Workspace& w) { ::chmod(w.path("card.pce").c_str(), 0); }, {}, 1,
+       "open card.pce: Permission denied\n", ank_only, true},
+      {"missing", [](Workspace& w) { std::filesystem::remove(w.path("card.pce")); }, {}, 1,
+       "open card.pce: No such file or directory\n", ank_only},
+      {"empty", [](Workspace& w) { w.write("card.pce", ""); }, {}, 1,
+       "card.pce: the image holds 0 bytes, but font type 12 needs 258132 bytes of glyph records\n", ank_only},
+      {"binary garbage, too small", [](Workspace& w) { w.write("card.pce", garbage(1000)); }, {}, 1,
+       "card.pce" + too_small, ank_only},
+      // Any bytes of the full size decode to glyphs; without the version code the name has no version.
+      {"binary garbage of the full size", [](Workspace& w) { w.write("card.pce", garbage(font12_image_size)); }, {}, 0,
+       "",
+       [](const Workspace& w) {
+         const std::string bdf = read_file(w.path("out.bdf"));
+         EXPECT_EQ(bdf.substr(bdf.size() - 8), "ENDFONT\n");
+       }},
+  });
+}
+
+TEST(RunFaults, OutputsOnAFullDevice) {
+  run_cases({
+      {"BDF font", [](Workspace& w) { w.config["outputBdf"] = "/dev/full"; }, {}, 1,
+       "write /dev/full: No space left on device\n"},
+      {"a tile", [](Workspace& w) { w.make_dir("tiles"), w.link_to("tiles/u0041.pbm", "/dev/full"); }, {}, 1,
+       "write tiles/u0041.pbm: No space left on device\n", expect_bdf_cut_short},
+      {"FontForge script", [](Workspace& w) { w.config["fontForgeScript"] = "/dev/full"; }, {}, 1,
+       "write /dev/full: No space left on device\n"},
+      {"patched OS/2 dump", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "/dev/full"; }, {"-batch"}, 2,
+       "write /dev/full: No space left on device\n"},
+  });
+}
+
+TEST(RunFaults, OutputsThatCannotBeCreated) {
+  run_cases({
+      {"BDF font is a directory", [](Workspace& w) { w.make_dir("out.bdf"); }, {}, 1, "open out.bdf: Is a directory\n"},
+      {"tile directory is a file", [](Workspace& w) { w.write("tiles", "a file"); }, {}, 1,
+       "open tiles/u0041.pbm: Not a directory\n", expect_bdf_cut_short},
+      {"a tile is a directory", [](Workspace& w) { w.make_dir("tiles/u4e9c.pbm"); }, {}, 1,
+       "open tiles/u4e9c.pbm: Is a directory\n", expect_bdf_cut_short},
+      {"FontForge script is a directory", [](Workspace& w) { w.make_dir("font.pe"); }, {}, 1,
+       "open font.pe: Is a directory\n"},
+      {"patched OS/2 dump is a directory", [](Workspace& w) { w.make_dir("os2_edited.ttx"); }, {"-batch"}, 2,
+       "open os2_edited.ttx: Is a directory\n"},
+  });
+}
+
+// An output path that names an input, however spelt, would empty that input
+// (often before it is read); the output is refused and the input kept.
+TEST(RunFaults, OutputsThatNameAnInput) {
+  run_cases({
+      {"BDF font over the BDF header", [](Workspace& w) { w.config["outputBdf"] = "header.bdf"; }, {}, 1,
+       "header.bdf: the BDF font would overwrite the BDF header header.bdf\n"},
+      {"BDF font over the ANK font, spelt another way", [](Workspace& w) { w.config["outputBdf"] = "./tiles/../ank.bdf"; },
+       {}, 1, "./tiles/../ank.bdf: the BDF font would overwrite the ANK font ank.bdf\n"},
+      {"BDF font over the image, through a link",
+       [](Workspace& w) { w.link_to("card-link.pce", "card.pce"), w.config["outputBdf"] = "card-link.pce"; }, {}, 1,
+       "card-link.pce: the BDF font would overwrite the System Card image card.pce\n"},
+      {"BDF font over the configuration", [](Workspace& w) { w.config["outputBdf"] = "dotkiln.json"; }, {}, 1,
+       "dotkiln.json: the BDF font would overwrite the configuration dotkiln.json\n"},
+      {"FontForge script over the BDF font",
+       [](Workspace& w) { w.config["fontForgeScript"] = "out.bdf"; }, {}, 1,
+       "out.bdf: the FontForge script would overwrite the BDF font out.bdf\n",
+       [](const Workspace& w) {
+         const std::string bdf = read_file(w.path("out.bdf"));
+         EXPECT_EQ(bdf.substr(bdf.size() - 8), "ENDFONT\n");
+       }},
+      {"FontForge script over the Shift_JIS table", [](Workspace& w) { w.config["fontForgeScript"] = "table.txt"; }, {},
+       1, "table.txt: the FontForge script would overwrite the Shift_JIS table table.txt\n"},
+      {"patched OS/2 dump over the dump", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "os2.ttx"; },
+       {"-batch"}, 2, "os2.ttx: the patched OS/2 dump would overwrite the OS/2 dump os2.ttx\n",
+       [](const Workspace& w) {
+         EXPECT_EQ(read_file(w.path("os2.ttx")), "<OS_2>\n    <xAvgCharWidth value=\"500\"/>\n</OS_2>\n");
+       }},
+      // Devices are no files of the run: reading one input from /dev/null and
+      // writing the BDF font there is allowed.
+      {"BDF font and the table both /dev/null",
+       [](Workspace& w) { w.config["outputBdf"] = "/dev/null", w.config["data"]["cp932Table"] = "/dev/null"; }, {}, 0,
+       ""},
+  });
+}
+
+TEST(RunFaults, OsTwoDump) {
+  run_cases({
+      {"a very long line before the width",
+       [](Workspace& w) { w.write("dump.src", "<!-- " + long_line + " -->\r\n    <xAvgCharWidth value=\"500\"/>"); },
+       {"-batch"}, 0, "",
+       [](const Workspace& w) {
+         EXPECT_EQ(read_file(w.path("os2_edited.ttx")),
+                   "<!-- " + long_line + " -->\n    <xAvgCharWidth value=\"1024\"/>\n");
+       }},
+      {"a directory", [](Workspace& w) { w.make_dir("os2.ttx"), w.stand_in("ttx", ""); }, {"-batch"}, 2,
+       "read os2.ttx: Is a directory\n"},
+  });
+}
+
+}  // namespace
+}  // namespace dotkiln
