@@ -149,6 +149,11 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     const Field* target = take_target();
     if (target == nullptr) return true;
     if (target->text == nullptr || text == nullptr) return type_error(*target, type);
+    // A path or argument ends at a NUL byte: the run would use a different one than the file names.
+    if (text->find('\0') != std::string::npos) {
+      error_ = filename_ + ": the value of " + key_path() + " holds a NUL character (\\u0000)";
+      return false;
+    }
     *target->text = *text;
     return true;
   }
@@ -158,11 +163,15 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     return false;
   }
 
-  bool type_error(const Field& target, const char* type) {
+  // The key being read, with the keys of its enclosing records: "data"."cp932Table".
+  std::string key_path() const {
     std::string where;
     for (const std::string& p : path_) where += "\"" + p + "\".";
-    where += "\"" + pending_key_ + "\"";
-    error_ = filename_ + ": the value of " + where + " must be " +
+    return where + "\"" + pending_key_ + "\"";
+  }
+
+  bool type_error(const Field& target, const char* type) {
+    error_ = filename_ + ": the value of " + key_path() + " must be " +
              (target.record != nullptr ? "an object" : "a string") + " or null, not " + type;
     return false;
   }

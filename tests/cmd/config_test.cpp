@@ -83,6 +83,9 @@ TEST(Configuration, RejectsWrongTypesAndInvalidJson) {
       {R"({"data": {"cp932Table": ["a"]}})", "\"data\".\"cp932Table\" must be a string or null, not an array"},
       {R"({"batch": {"TTXEXE": true}})", "\"batch\".\"TTXEXE\" must be a string or null, not a boolean"},
       {R"({"workTtf": {}})", "\"workTtf\" must be a string or null, not an object"},
+      // A NUL would cut the path short: the run would open another file than the one named.
+      {R"({"data": {"bdfFont8x12": "ank.bdf\u0000.txt"}})",
+       "c.json: the value of \"data\".\"bdfFont8x12\" holds a NUL character (\\u0000)"},
       {R"(["a"])", "c.json: the configuration must be a JSON object, not an array"},
       {R"("text")", "must be a JSON object, not a string"},
       {"null", "must be a JSON object, not null"},
