@@ -190,6 +190,11 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 bool decode_config(const std::string& text, const std::string& filename, JsonSetting& setting, std::string& error) {
+  // Windows editors offer UTF-16 ("Unicode"); say so rather than report its first byte.
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    error = filename + ": invalid JSON: the file is in UTF-16; save it as UTF-8";
+    return false;
+  }
   JsonSetting decoded;
   ConfigReader reader(decoded, filename, error);
   if (!nlohmann::json::sax_parse(text, &reader)) return false;

@@ -90,6 +90,8 @@ TEST(Configuration, RejectsWrongTypesAndInvalidJson) {
       {R"("text")", "must be a JSON object, not a string"},
       {"null", "must be a JSON object, not null"},
       {"", "c.json: invalid JSON:"},
+      {std::string("\xFF\xFE{\0}\0", 6), "c.json: invalid JSON: the file is in UTF-16; save it as UTF-8"},
+      {std::string("\xFE\xFF\0{\0}", 6), "c.json: invalid JSON: the file is in UTF-16; save it as UTF-8"},
       {R"({"pbmDir": "a",})", "c.json: invalid JSON: "},
       {R"({"pbmDir": "a"} x)", "c.json: invalid JSON: "},
       {"{\n  \"pbmDir\": 'a'\n}", "line 2"},
