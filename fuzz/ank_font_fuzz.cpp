@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static constexpr struct {
     dotkiln::FontSize size;
     int height, width;
-  } types[] = {{dotkiln::font12, 12, 6}, {dotkiln::font16, 16, 8}, {dotkiln::font12a8, 12, 8}, {dotkiln::font16k12, 12, 8}};
+  } types[] = {
+      {dotkiln::font12, 12, 6}, {dotkiln::font16, 16, 8}, {dotkiln::font12a8, 12, 8}, {dotkiln::font16k12, 12, 8}};
   const auto& type = types[data[0] % 4];
   dotkiln::font_type = type.size;
   dotkiln::font_height = type.height;

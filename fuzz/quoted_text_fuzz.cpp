@@ -82,7 +82,11 @@ bool raw_bytes_are_utf8(std::string_view quoted) {
   std::size_t i = 0;
   while (i < quoted.size()) {
     const auto b = static_cast<unsigned char>(quoted[i]);
-    const int length = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    const int length = b < 0x80                 ? 1
+                       : b >= 0xC2 && b <= 0xDF ? 2
+                       : b >= 0xE0 && b <= 0xEF ? 3
+                       : b >= 0xF0 && b <= 0xF4 ? 4
+                                                : 0;
     if (length == 0 || i + static_cast<std::size_t>(length) > quoted.size()) return false;
     for (int k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(quoted[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) return false;

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::smatch match;
     if (!std::regex_search(line, match, counting, std::regex_constants::match_continuous)) continue;
     const auto shift_jis = static_cast<std::uint32_t>(dotkiln::read_hex_int32(match[1].str()));
-    expected[dotkiln::shift_jis_to_jis_key(shift_jis)] = static_cast<std::uint32_t>(dotkiln::read_hex_int32(match[2].str()));
+    expected[dotkiln::shift_jis_to_jis_key(shift_jis)] =
+        static_cast<std::uint32_t>(dotkiln::read_hex_int32(match[2].str()));
   }
   if (expected != dotkiln::c2u_mapping) std::abort();
   return 0;

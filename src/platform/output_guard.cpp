@@ -15,7 +15,8 @@ void refuse_input_as_output(const std::string& output, const char* output_role, 
   for (const InputFile& input : inputs) {
     struct stat in {};
     if (regular_file_identity(input.path, in) && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-      throw Stop{failure_kind, output + ": the " + output_role + " would overwrite the " + input.role + " " + input.path};
+      throw Stop{failure_kind,
+                 output + ": the " + output_role + " would overwrite the " + input.role + " " + input.path};
     }
   }
 }

@@ -87,7 +87,8 @@ struct Workspace {
 
 // Every entry under `dir` (symbolic links as their target text, never
 // followed) with its content, named relative to the walk's root.
-void snapshot_into(const std::filesystem::path& dir, const std::string& prefix, std::map<std::string, std::string>& files) {
+void snapshot_into(const std::filesystem::path& dir, const std::string& prefix,
+                   std::map<std::string, std::string>& files) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = prefix + entry.path().filename().string();
     const auto type = entry.symlink_status().type();
@@ -197,7 +198,8 @@ TEST(RunFaults, ConfigurationFile) {
       {"binary garbage", [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", garbage(4096)); }, {}, 2,
        "dotkiln.json: invalid JSON: parse error at line 1, column 1: syntax error while parsing value - invalid "
        "literal; last read: '\x89'\n"},
-      {"cut short", [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", "{\"outputBdf\": \"out.bdf\",\n \"pbmDir\": \"til"); },
+      {"cut short",
+       [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", "{\"outputBdf\": \"out.bdf\",\n \"pbmDir\": \"til"); },
        {}, 2,
        "dotkiln.json: invalid JSON: parse error at line 2, column 16: syntax error while parsing value - invalid "
        "string: missing closing quote; last read: '\"til'\n"},
@@ -260,11 +262,13 @@ TEST(RunFaults, AnkFont) {
       {"empty", [](Workspace& w) { w.write("ank.bdf", ""); }, {}, 0, "", no_ank_glyph},
       {"binary garbage", [](Workspace& w) { w.write("ank.bdf", garbage(100000)); }, {}, 0, "", no_ank_glyph},
       {"a glyph too wide for the cell",
-       [](Workspace& w) { w.write("ank.bdf", "STARTCHAR A\nENCODING 65\nBBX 8 12 0 -2\nBITMAP\nFF\nENDCHAR\n"); }, {}, 2,
+       [](Workspace& w) { w.write("ank.bdf", "STARTCHAR A\nENCODING 65\nBBX 8 12 0 -2\nBITMAP\nFF\nENDCHAR\n"); },
+       {}, 2,
        "ank.bdf:2: the glyph with ENCODING 65 does not fit the 6x12 ANK cell: its BBX x offset 0 and width 8 reach "
        "past the cell width of 6\n",
        header_only},
-      {"a very long line before the glyph", [](Workspace& w) { w.write("ank.bdf", "COMMENT " + long_line + "\n" + ank_font); },
+      {"a very long line before the glyph",
+       [](Workspace& w) { w.write("ank.bdf", "COMMENT " + long_line + "\n" + ank_font); },
        {}, 0, "",
        [](const Workspace& w) {
          EXPECT_NE(read_file(w.path("out.bdf")).find("STARTCHAR 0041\n"), std::string::npos);
@@ -334,7 +338,8 @@ TEST(RunFaults, OutputsThatNameAnInput) {
   run_cases({
       {"BDF font over the BDF header", [](Workspace& w) { w.config["outputBdf"] = "header.bdf"; }, {}, 1,
        "header.bdf: the BDF font would overwrite the BDF header header.bdf\n"},
-      {"BDF font over the ANK font, spelt another way", [](Workspace& w) { w.config["outputBdf"] = "./tiles/../ank.bdf"; },
+      {"BDF font over the ANK font, spelt another way",
+       [](Workspace& w) { w.config["outputBdf"] = "./tiles/../ank.bdf"; },
        {}, 1, "./tiles/../ank.bdf: the BDF font would overwrite the ANK font ank.bdf\n"},
       {"BDF font over the image, through a link",
        [](Workspace& w) { w.link_to("card-link.pce", "card.pce"), w.config["outputBdf"] = "card-link.pce"; }, {}, 1,
