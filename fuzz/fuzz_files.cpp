@@ -1,12 +1,11 @@
 #include "fuzz_files.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
+
+#include "platform/buffered_writer.hpp"
+#include "platform/file_io.hpp"
 
 namespace dotkiln::fuzz {
 
@@ -32,31 +31,29 @@ const std::string& work_dir() {
 }
 
 void write_bytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) std::abort();
-  if (size > 0 && ::write(fd, data, size) != static_cast<ssize_t>(size)) std::abort();
-  ::close(fd);
+  auto out = create_buffered_output(path);
+  out->write(std::string_view(reinterpret_cast<const char*>(data), size));
+  out->close();
 }
 
 std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string bytes, error;
+  if (!read_whole_file(path, bytes, error)) std::abort();
+  return bytes;
 }
 
-std::vector<std::string> text_lines(const std::string& text) {
+std::vector<std::string> text_lines(std::string_view text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t lf = text.find('\n', start);
-    if (lf == std::string::npos) {
-      lines.push_back(text.substr(start));
+    if (lf == std::string_view::npos) {
+      lines.emplace_back(text.substr(start));
       break;
     }
     std::size_t end = lf;
     if (end > start && text[end - 1] == '\r') --end;
-    lines.push_back(text.substr(start, end - start));
+    lines.emplace_back(text.substr(start, end - start));
     start = lf + 1;
   }
   return lines;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dotkiln::fuzz {
@@ -16,6 +17,6 @@ void write_bytes(const std::string& path, const std::uint8_t* data, std::size_t 
 std::string read_bytes(const std::string& path);
 // Lines as the program reads them: split at line feeds, a carriage return
 // right before a line feed dropped, a last line without a line feed kept.
-std::vector<std::string> text_lines(const std::string& text);
+std::vector<std::string> text_lines(std::string_view text);
 
 }  // namespace dotkiln::fuzz

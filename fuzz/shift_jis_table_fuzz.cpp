@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dotkiln::c2u_mapping.clear();
   dotkiln::read_c2u_mapping_table(table);
 
-  const std::vector<std::string> lines = dotkiln::fuzz::text_lines(dotkiln::fuzz::read_bytes(table));
+  const std::vector<std::string> lines = dotkiln::fuzz::text_lines({reinterpret_cast<const char*>(data), size});
   // std::regex recurses per character; long lines are left to the unit tests.
   if (std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.size() > 2048; })) return 0;
   // \s spelled out: std::regex's class would take a vertical tab as well.

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const std::regex expression("<xAvgCharWidth (.+ )*value=\"(\\d+)\"");
   std::string expected;
-  for (const std::string& line : dotkiln::fuzz::text_lines(dotkiln::fuzz::read_bytes(dump))) {
+  for (const std::string& line : dotkiln::fuzz::text_lines({reinterpret_cast<const char*>(data), size})) {
     std::string value;
     if (oracle_can_judge(line)) {
       std::smatch match;
