@@ -18,26 +18,17 @@
 
 #include "cmd/options.hpp"
 #include "cmd/run.hpp"
-#include "cmd/run_params.hpp"
 #include "glyphs/kanji_runs.hpp"
 #include "glyphs/system_card.hpp"
 #include "mapping/code_maps.hpp"
 #include "output/bdf_writer.hpp"
 #include "output/pbm_writer.hpp"
+#include "platform/buffered_writer.hpp"
 
 namespace fs = std::filesystem;
 using namespace dotkiln;
 
 namespace {
-
-struct TypeSetup {
-  const char* option;
-  FontSize size;
-  int ank_width, ank_height;
-};
-
-const TypeSetup type_setups[] = {
-    {"12", font12, 6, 12}, {"16", font16, 8, 16}, {"12a8", font12a8, 8, 12}, {"16k12", font16k12, 8, 12}};
 
 // A small deterministic generator, so every run sees the same glyphs.
 std::uint32_t next_random(std::uint32_t& state) {
@@ -58,10 +49,10 @@ void write_text(const fs::path& path, const std::string& text) {
 
 // The inputs of one run in `dir`: image with random ink, a table covering
 // every code of the runs, headers, an ANK font of 95 glyphs, the configuration.
-void write_inputs(const fs::path& dir, const TypeSetup& type) {
-  std::string image(static_cast<std::size_t>(image_size_needed(type.size)), '\0');
+void write_inputs(const fs::path& dir, const FontTypeRow& type) {
+  std::string image(static_cast<std::size_t>(image_size_needed(type)), '\0');
   std::uint32_t seed = 12345;
-  for (std::size_t i = static_cast<std::size_t>(glyph_start_offset(type.size)); i < image.size(); ++i) {
+  for (std::size_t i = static_cast<std::size_t>(type.glyph_start_offset); i < image.size(); ++i) {
     image[i] = static_cast<char>(next_random(seed) & 0xFF);
   }
   write_text(dir / "card.pce", image);
@@ -84,13 +75,13 @@ void write_inputs(const fs::path& dir, const TypeSetup& type) {
   write_text(dir / "header.bdf", header);
 
   std::string ank = "STARTFONT 2.1\nCHARS 95\n";
-  const bool unicode_ank = type.size == font12a8 || type.size == font16k12;
+  const bool unicode_ank = type.ank_encoding == AnkEncoding::full_width;
   for (std::uint32_t ascii = 0x20; ascii <= 0x7E; ++ascii) {
     std::uint32_t encoding = ascii;
     if (unicode_ank) encoding = ascii == 0x20 ? 0x3000 : ascii == 0x22 ? 0x201D : ascii == 0x27 ? 0x2019 : 0xFF01 + ascii - 0x21;
     ank += "STARTCHAR c" + std::to_string(ascii) + "\nENCODING " + std::to_string(encoding) + "\nBBX " +
-           std::to_string(type.ank_width) + " " + std::to_string(type.ank_height) + " 0 -2\nBITMAP\n";
-    for (int r = 0; r < type.ank_height; ++r) ank += hex4(next_random(seed) & 0xFC).substr(2) + "\n";
+           std::to_string(type.font_width_ank) + " " + std::to_string(type.font_height) + " 0 -2\nBITMAP\n";
+    for (int row = 0; row < type.font_height; ++row) ank += hex4(next_random(seed) & 0xFC).substr(2) + "\n";
     ank += "ENDCHAR\n";
   }
   write_text(dir / "ank.bdf", ank + "ENDFONT\n");
@@ -155,12 +146,12 @@ struct TypeDirs {
   std::vector<OutputFile> files;
 };
 
-TypeDirs& dirs_for(const TypeSetup& type) {
+TypeDirs& dirs_for(const FontTypeRow& type) {
   static std::map<std::string, TypeDirs> all;
-  TypeDirs& dirs = all[type.option];
+  TypeDirs& dirs = all[std::string(type.option_value)];
   if (dirs.run_dir.empty()) {
-    dirs.run_dir = make_temp_dir(type.option);
-    dirs.floor_dir = make_temp_dir(std::string(type.option) + "-floor");
+    dirs.run_dir = make_temp_dir(std::string(type.option_value));
+    dirs.floor_dir = make_temp_dir(std::string(type.option_value) + "-floor");
     write_inputs(dirs.run_dir, type);
   }
   return dirs;
@@ -169,9 +160,9 @@ TypeDirs& dirs_for(const TypeSetup& type) {
 // Mean run and floor seconds per font type, for the summary.
 std::map<std::string, std::pair<double, double>> ratios;
 
-Options options_for(const TypeSetup& type, const fs::path& dir) {
+Options options_for(const FontTypeRow& type, const fs::path& dir) {
   Options options;
-  options.font_type = type.option;
+  options.font_type = type.option_value;
   options.image = (dir / "card.pce").string();
   options.config = (dir / "dotkiln.json").string();
   return options;
@@ -181,9 +172,11 @@ Options options_for(const TypeSetup& type, const fs::path& dir) {
 // least any program writing these outputs has to do.
 void create_floor_files(const fs::path& dir, const std::vector<OutputFile>& files, const std::string& bytes) {
   fs::create_directories(dir / "tiles");
-  for (const OutputFile& f : files) {
-    int fd = ::open((dir / f.relative).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), f.size) != static_cast<ssize_t>(f.size) || ::close(fd) != 0) std::abort();
+  for (const OutputFile& file : files) {
+    const int descriptor = ::open((dir / file.relative).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0 || ::write(descriptor, bytes.data(), file.size) != static_cast<ssize_t>(file.size) ||
+        ::close(descriptor) != 0)
+      std::abort();
   }
 }
 
@@ -195,7 +188,7 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 // directory (removing the last outputs is not timed), so both see the same
 // machine load. The benchmark's time is the run's; the floor and the ratio
 // are counters.
-void BM_WholeRun(benchmark::State& state, const TypeSetup& type) {
+void BM_WholeRun(benchmark::State& state, const FontTypeRow& type) {
   TypeDirs& dirs = dirs_for(type);
   const Options options = options_for(type, dirs.run_dir);
   if (dirs.files.empty()) {
@@ -205,7 +198,7 @@ void BM_WholeRun(benchmark::State& state, const TypeSetup& type) {
     dirs.files = outputs_of_run(dirs.run_dir);
   }
   std::size_t largest = 0;
-  for (const OutputFile& f : dirs.files) largest = std::max(largest, f.size);
+  for (const OutputFile& file : dirs.files) largest = std::max(largest, file.size);
   const std::string bytes(largest, '1');
   double run_seconds = 0;
   double floor_seconds = 0;
@@ -228,35 +221,33 @@ void BM_WholeRun(benchmark::State& state, const TypeSetup& type) {
   state.counters["files"] = static_cast<double>(dirs.files.size());
   state.counters["floor_ms"] = benchmark::Counter(floor_seconds * 1000, benchmark::Counter::kAvgIterations);
   state.counters["ratio"] = run_seconds / floor_seconds;
-  ratios[type.option] = {run_seconds / static_cast<double>(state.iterations()),
+  ratios[std::string(type.option_value)] = {run_seconds / static_cast<double>(state.iterations()),
                          floor_seconds / static_cast<double>(state.iterations())};
 }
 
 void BM_DecodePce12(benchmark::State& state) {
-  verbose_mode = false;
   std::string image(18 * 3418, '\0');
   std::uint32_t seed = 7;
   for (char& byte : image) byte = static_cast<char>(next_random(seed));
-  GlyphPattern c = make_pattern(12, 12);
+  GlyphPattern pattern = make_pattern(12, 12);
   for (auto _ : state) {
-    for (std::int64_t pos = 0; pos < static_cast<std::int64_t>(image.size()); pos += 18) {
-      create_pattern_pce12(image, pos, c);
-      benchmark::DoNotOptimize(c[11][11]);
+    for (std::int64_t position = 0; position < static_cast<std::int64_t>(image.size()); position += 18) {
+      create_pattern_pce12(image, position, pattern);
+      benchmark::DoNotOptimize(pattern[11][11]);
     }
   }
   state.SetItemsProcessed(state.iterations() * 3418);
 }
 
 void BM_DecodePce16(benchmark::State& state) {
-  verbose_mode = false;
   std::string image(32 * 3418, '\0');
   std::uint32_t seed = 7;
   for (char& byte : image) byte = static_cast<char>(next_random(seed));
-  GlyphPattern c = make_pattern(16, 16);
+  GlyphPattern pattern = make_pattern(16, 16);
   for (auto _ : state) {
-    for (std::int64_t pos = 0; pos < static_cast<std::int64_t>(image.size()); pos += 32) {
-      create_pattern_pce16(image, pos, c);
-      benchmark::DoNotOptimize(c[15][15]);
+    for (std::int64_t position = 0; position < static_cast<std::int64_t>(image.size()); position += 32) {
+      create_pattern_pce16(image, position, pattern);
+      benchmark::DoNotOptimize(pattern[15][15]);
     }
   }
   state.SetItemsProcessed(state.iterations() * 3418);
@@ -264,46 +255,45 @@ void BM_DecodePce16(benchmark::State& state) {
 
 // Formatting BDF records into the writer; the bytes go to the null device.
 void BM_OutBdfRecords(benchmark::State& state) {
-  font_type = static_cast<FontSize>(state.range(0));
-  const int size = font_type == font16 ? 16 : 12;
-  GlyphPattern c = make_pattern(size, size);
+  const FontTypeRow& font = font_type_row(static_cast<FontSize>(state.range(0)));
+  GlyphPattern pattern = make_pattern(font.kanji_dots, font.kanji_dots);
   std::uint32_t seed = 3;
-  for (auto& row : c)
+  for (auto& row : pattern)
     for (auto& cell : row) cell = next_random(seed) & 1;
-  std::unique_ptr<BufferedWriter> writer = create_buffered_output("/dev/null");
+  BufferedWriter writer("/dev/null");
   std::int32_t code = 0x4E00;
   for (auto _ : state) {
-    for (int i = 0; i < 3418; ++i) out_bdf(code + i, c, *writer);
+    for (int i = 0; i < 3418; ++i) out_bdf(font, code + i, pattern, writer);
   }
-  writer->close();
+  writer.close();
   state.SetItemsProcessed(state.iterations() * 3418);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const TypeSetup& type : type_setups) {
-    benchmark::RegisterBenchmark((std::string("BM_WholeRun/") + type.option).c_str(), BM_WholeRun, type)
+  for (const FontTypeRow& type : font_types) {
+    benchmark::RegisterBenchmark((std::string("BM_WholeRun/") + std::string(type.option_value)).c_str(), BM_WholeRun, type)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->MinTime(2.0);
   }
   benchmark::RegisterBenchmark("BM_DecodePce12", BM_DecodePce12);
   benchmark::RegisterBenchmark("BM_DecodePce16", BM_DecodePce16);
-  benchmark::RegisterBenchmark("BM_OutBdfRecords", BM_OutBdfRecords)->Arg(font12)->Arg(font16);
+  benchmark::RegisterBenchmark("BM_OutBdfRecords", BM_OutBdfRecords)->Arg(static_cast<int>(FontSize::font12))->Arg(static_cast<int>(FontSize::font16));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  for (const TypeSetup& type : type_setups) {
-    auto found = ratios.find(type.option);
+  for (const FontTypeRow& type : font_types) {
+    auto found = ratios.find(std::string(type.option_value));
     if (found == ratios.end()) continue;
     auto [run, floor] = found->second;
-    std::printf("font type %-5s run %8.2f ms  floor %8.2f ms  ratio %.2fx\n", type.option, run * 1000, floor * 1000,
+    std::printf("font type %-5s run %8.2f ms  floor %8.2f ms  ratio %.2fx\n", std::string(type.option_value).c_str(), run * 1000, floor * 1000,
                 run / floor);
   }
-  for (const TypeSetup& type : type_setups) {
+  for (const FontTypeRow& type : font_types) {
     TypeDirs& dirs = dirs_for(type);
     fs::remove_all(dirs.run_dir);
     fs::remove_all(dirs.floor_dir);

@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "cmd/run_params.hpp"
-#include "cmd/stop.hpp"
 #include "fuzz_files.hpp"
 #include "glyphs/ank_import.hpp"
-#include "mapping/code_maps.hpp"
+#include "glyphs/conversion.hpp"
 #include "platform/buffered_writer.hpp"
+#include "platform/stop.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string work = dotkiln::fuzz::work_dir();
@@ -18,21 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   dotkiln::fuzz::write_bytes(font_path, data + 1, size - 1);
 
-  static constexpr struct {
-    dotkiln::FontSize size;
-    int height, width;
-  } types[] = {
-      {dotkiln::font12, 12, 6}, {dotkiln::font16, 16, 8}, {dotkiln::font12a8, 12, 8}, {dotkiln::font16k12, 12, 8}};
-  const auto& type = types[data[0] % 4];
-  dotkiln::font_type = type.size;
-  dotkiln::font_height = type.height;
-  dotkiln::font_width_ank = type.width;
-  dotkiln::pbm_dir = work;
-  dotkiln::init_ank_mapping();
+  dotkiln::Conversion conversion;
+  conversion.font = dotkiln::font_types[data[0] % dotkiln::font_types.size()];
+  conversion.ank_mapping = dotkiln::init_ank_mapping(conversion.font.ank_encoding);
   try {
-    auto writer = dotkiln::create_buffered_output("/dev/null");
-    dotkiln::out_afont(font_path, *writer);
-    writer->close();
+    dotkiln::BufferedWriter writer("/dev/null");
+    dotkiln::GlyphOutput output{writer, work};
+    dotkiln::out_afont(conversion, font_path, output);
+    writer.close();
   } catch (const dotkiln::Stop& stop) {
     if (stop.text.empty()) std::abort();
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/buffered_writer.hpp"
+#include "platform/failure.hpp"
 #include "platform/file_io.hpp"
 
 namespace dotkiln::fuzz {
@@ -31,15 +32,17 @@ const std::string& work_dir() {
 }
 
 void write_bytes(const std::string& path, const std::uint8_t* data, std::size_t size) {
-  auto out = create_buffered_output(path);
-  out->write(std::string_view(reinterpret_cast<const char*>(data), size));
-  out->close();
+  BufferedWriter out(path);
+  out.write(std::string_view(reinterpret_cast<const char*>(data), size));
+  out.close();
 }
 
 std::string read_bytes(const std::string& path) {
-  std::string bytes, error;
-  if (!read_whole_file(path, bytes, error)) std::abort();
-  return bytes;
+  try {
+    return read_whole_file(path);
+  } catch (const Failure&) {
+    std::abort();
+  }
 }
 
 std::vector<std::string> text_lines(std::string_view text) {

@@ -15,8 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string table = dotkiln::fuzz::work_dir() + "/table.txt";
   dotkiln::fuzz::write_bytes(table, data, size);
-  dotkiln::c2u_mapping.clear();
-  dotkiln::read_c2u_mapping_table(table);
+  const dotkiln::CodeMap c2u_mapping = dotkiln::read_c2u_mapping_table(table);
 
   const std::vector<std::string> lines = dotkiln::fuzz::text_lines({reinterpret_cast<const char*>(data), size});
   // std::regex recurses per character; long lines are left to the unit tests.
@@ -31,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected[dotkiln::shift_jis_to_jis_key(shift_jis)] =
         static_cast<std::uint32_t>(dotkiln::read_hex_int32(match[2].str()));
   }
-  if (expected != dotkiln::c2u_mapping) std::abort();
+  if (expected != c2u_mapping) std::abort();
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "build/ttx_xml_edit.hpp"
+#include "fontbuild/ttx_xml_edit.hpp"
 #include "fuzz_files.hpp"
 
 namespace {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string dump = dotkiln::fuzz::work_dir() + "/os2.ttx";
   static const std::string edited = dotkiln::fuzz::work_dir() + "/os2_edited.ttx";
   dotkiln::fuzz::write_bytes(dump, data, size);
-  dotkiln::edit_ttx_xml(dump, edited);
+  dotkiln::edit_ttx_xml(dump, edited, false);
 
   static const std::regex expression("<xAvgCharWidth (.+ )*value=\"(\\d+)\"");
   std::string expected;

@@ -1,16 +1,22 @@
 #!/usr/bin/python3
-"""Checks a finished TrueType font against the BDF font it was built from.
+"""Checks a finished TrueType font.
 
     /usr/bin/python3 tools/check_finished_font.py check TTF BDF SCRIPT
     /usr/bin/python3 tools/check_finished_font.py run DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
+    /usr/bin/python3 tools/check_finished_font.py expect TTF REPORT PIXELS CODE:ADVANCE...
 
-`check` looks at a font already built; `run` first builds one from the sample
-with `dotkiln -batch` in WORK_DIR/finished<FONT_TYPE>. The font must have
-every code point of the BDF font in its cmap, OS/2 xAvgCharWidth 1024, the
-names of the FontForge script's SetFontNames line, each glyph's SWIDTH as its
-advance, and each glyph, drawn by FreeType at the font's pixel size from the
-outlines alone (no embedded bitmap, no hinting), the same pixels as its BDF
-bitmap.
+`check` looks at a font already built against the BDF font it was built
+from; `run` first builds one from the sample with `dotkiln -batch` in
+WORK_DIR/finished<FONT_TYPE>. The font must have every code point of the BDF
+font in its cmap, OS/2 xAvgCharWidth 1024, the names of the FontForge
+script's SetFontNames line, each glyph's SWIDTH as its advance, and each
+glyph, drawn by FreeType at the font's pixel size from the outlines alone (no
+embedded bitmap, no hinting), the same pixels as its BDF bitmap.
+
+`expect` checks a font for the given code points (hexadecimal) and advances:
+in the cmap, with an outline inside the line metrics, the advance, a bitmap in
+the strike of PIXELS, and xAvgCharWidth 1024. It writes what is wrong to
+REPORT (nothing when all is well) and exits with 1 when anything is.
 """
 
 import os
@@ -19,11 +25,10 @@ import sys
 import time
 
 import freetype
-from fontTools.ttLib import TTFont
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bdf_font import read_bdf  # noqa: E402
-from sample_run import run_on_sample  # noqa: E402
+from dotkiln_tools.bdf_font import read_bdf
+from dotkiln_tools.finished_font import common_problems, load_font
+from dotkiln_tools.sample_run import run_on_sample
 
 MAX_REPORTED = 5
 
@@ -65,31 +70,22 @@ def picture(width, height, ink):
 def check(ttf_path, bdf_path, script_path):
     bdf = read_bdf(bdf_path)
     pixels = int(bdf.properties["PIXEL_SIZE"])
-    font = TTFont(ttf_path)
-    problems = []
-
-    avg = font["OS/2"].xAvgCharWidth
-    if avg != 1024:
-        problems.append("OS/2 xAvgCharWidth is %d, not 1024" % avg)
+    finished = load_font(ttf_path)
+    font = finished.font
+    problems, present = common_problems(finished, [(glyph.encoding, glyph.swidth) for glyph in bdf.glyphs])
     for name_id, want in script_names(script_path).items():
         got = font["name"].getDebugName(name_id)
         if got != want:
             problems.append("name %d is %r, the script sets %r" % (name_id, got, want))
 
-    cmap = font.getBestCmap()
-    hmtx = font["hmtx"]
     face = freetype.Face(ttf_path)
     face.set_pixel_sizes(0, pixels)
+    present = set(present)
     exact = 0
     mismatches = []
     for glyph in bdf.glyphs:
         code = glyph.encoding
-        if code not in cmap:
-            mismatches.append("U+%04X is not in the cmap" % code)
-            continue
-        advance = hmtx[cmap[code]][0]
-        if advance != glyph.swidth:
-            mismatches.append("U+%04X advance %d, SWIDTH %d" % (code, advance, glyph.swidth))
+        if code not in present:
             continue
         cells = glyph.cells()
         want = {(y, x) for y, row in enumerate(cells) for x, bit in enumerate(row) if bit}
@@ -102,12 +98,54 @@ def check(ttf_path, bdf_path, script_path):
         mismatches.append("U+%04X differs (BDF left, outline right):\n%s"
                           % (code, "\n".join("  %s   %s" % pair for pair in rows)))
     print("%s: %d of %d glyphs pixel-exact at %d px, xAvgCharWidth %d"
-          % (os.path.basename(ttf_path), exact, len(bdf.glyphs), pixels, avg))
-    problems += mismatches[:MAX_REPORTED]
-    if len(mismatches) > MAX_REPORTED:
-        problems.append("... %d glyphs failing in all" % len(mismatches))
+          % (os.path.basename(ttf_path), exact, len(bdf.glyphs), pixels, font["OS/2"].xAvgCharWidth))
+    problems = problems[:MAX_REPORTED] + mismatches[:MAX_REPORTED]
+    failing = len(bdf.glyphs) - exact
+    if failing > MAX_REPORTED:
+        problems.append("... %d glyphs failing in all" % failing)
     for p in problems:
         print(p)
+    return 1 if problems else 0
+
+
+def expect_problems(ttf_path, pixels, expected):
+    finished = load_font(ttf_path)
+    font = finished.font
+    problems, present = common_problems(finished, expected)
+    ascent, descent = font["hhea"].ascent, font["hhea"].descent
+    glyf = font["glyf"]
+    strike_glyphs = None
+    if "EBLC" in font and "EBDT" in font:
+        for index, strike in enumerate(font["EBLC"].strikes):
+            if strike.bitmapSizeTable.ppemY == pixels:
+                strike_glyphs = font["EBDT"].strikeData[index]
+    if strike_glyphs is None:
+        problems.append("no embedded bitmap strike of %d pixels" % pixels)
+    for code, _ in expected:
+        name = finished.cmap.get(code)
+        if name is None:
+            continue
+        glyph = glyf[name]
+        if glyph.numberOfContours <= 0:
+            problems.append("U+%04X (%s) has no outline" % (code, name))
+        else:
+            glyph.recalcBounds(glyf)
+            if glyph.yMin < descent or glyph.yMax > ascent:
+                problems.append("U+%04X outline spans %d..%d, outside %d..%d"
+                                % (code, glyph.yMin, glyph.yMax, descent, ascent))
+        if strike_glyphs is not None and name not in strike_glyphs:
+            problems.append("U+%04X (%s) has no bitmap in the strike" % (code, name))
+    return problems
+
+
+def expect(ttf_path, report_path, pixels, pairs):
+    expected = [(int(code, 16), int(advance)) for code, advance in (pair.split(":") for pair in pairs)]
+    try:
+        problems = expect_problems(ttf_path, int(pixels), expected)
+    except Exception as error:  # a font fontTools cannot read is a finding too
+        problems = ["cannot read %s: %r" % (ttf_path, error)]
+    with open(report_path, "w", encoding="utf-8") as report:
+        report.write("".join(line + "\n" for line in problems))
     return 1 if problems else 0
 
 
@@ -130,6 +168,8 @@ def main(argv):
         return check(*argv[2:])
     if len(argv) == 6 and argv[1] == "run":
         return run(os.path.abspath(argv[2]), os.path.abspath(argv[3]), argv[4], argv[5])
+    if len(argv) >= 5 and argv[1] == "expect":
+        return expect(argv[2], argv[3], argv[4], argv[5:])
     raise SystemExit(__doc__)
 
 

@@ -15,11 +15,10 @@ the code point and both bitmaps on the first mismatches.
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import card_layout  # noqa: E402
-import make_sample  # noqa: E402
-from bdf_font import parse_bdf, read_bdf  # noqa: E402
-from sample_run import run_on_sample  # noqa: E402
+from dotkiln_tools import card_layout
+from dotkiln_tools import sample as make_sample
+from dotkiln_tools.bdf_font import parse_bdf, read_bdf
+from dotkiln_tools.sample_run import run_on_sample
 
 # font type: (cell height of the ANK glyphs, ANK width, ANK font key, kanji font, kanji size)
 FONT_TYPES = {

@@ -5,9 +5,8 @@
 #include <utf8proc.h>
 #include <vector>
 
-#include "cmd/run_params.hpp"
-#include "cmd/stop.hpp"
 #include "platform/file_io.hpp"
+#include "platform/stop.hpp"
 
 namespace dotkiln {
 
@@ -15,11 +14,11 @@ namespace {
 
 std::string case_folded(const std::string& text) {
   utf8proc_uint8_t* folded = nullptr;
-  utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()), 0, &folded,
+  utf8proc_ssize_t length = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.c_str()), 0, &folded,
                                     static_cast<utf8proc_option_t>(UTF8PROC_NULLTERM | UTF8PROC_STABLE |
                                                                    UTF8PROC_CASEFOLD));
-  if (n < 0) return text;
-  std::string result(reinterpret_cast<char*>(folded), static_cast<std::size_t>(n));
+  if (length < 0) return text;
+  std::string result(reinterpret_cast<char*>(folded), static_cast<std::size_t>(length));
   std::free(folded);
   return result;
 }
@@ -32,12 +31,12 @@ struct Field {
 };
 
 const Field* match_field(const std::vector<Field>& fields, const std::string& key) {
-  for (const Field& f : fields) {
-    if (key == f.key) return &f;
+  for (const Field& field : fields) {
+    if (key == field.key) return &field;
   }
   std::string folded = case_folded(key);
-  for (const Field& f : fields) {
-    if (folded == case_folded(f.key)) return &f;
+  for (const Field& field : fields) {
+    if (folded == case_folded(field.key)) return &field;
   }
   return nullptr;
 }
@@ -46,25 +45,25 @@ const Field* match_field(const std::vector<Field>& fields, const std::string& ke
 // field the later one wins, as the keys stand in the file.
 class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  ConfigReader(JsonSetting& s, const std::string& filename, std::string& error)
+  ConfigReader(JsonSetting& setting, const std::string& filename, std::string& error)
       : filename_(filename), error_(error) {
     data_fields_ = {
-        {"cp932Table", &s.Data.Cp932Table},   {"bdfHeader12", &s.Data.BdfHeader12},
-        {"bdfHeader16", &s.Data.BdfHeader16}, {"bdfFont6x12", &s.Data.BdfFont6x12},
-        {"bdfFont8x16", &s.Data.BdfFont8x16}, {"bdfFont8x12", &s.Data.BdfFont8x12},
-        {"fontForgeTemplate", &s.Data.FontForgeTemplate},
+        {"cp932Table", &setting.Data.Cp932Table},   {"bdfHeader12", &setting.Data.BdfHeader12},
+        {"bdfHeader16", &setting.Data.BdfHeader16}, {"bdfFont6x12", &setting.Data.BdfFont6x12},
+        {"bdfFont8x16", &setting.Data.BdfFont8x16}, {"bdfFont8x12", &setting.Data.BdfFont8x12},
+        {"fontForgeTemplate", &setting.Data.FontForgeTemplate},
     };
     batch_fields_ = {
-        {"potraceExe", &s.Batch.PotraceExe}, {"fontForgeExe", &s.Batch.FontForgeExe},
-        {"ttxExe", &s.Batch.TtxExe},         {"ttxXml", &s.Batch.TtxXml},
-        {"editedTtxXml", &s.Batch.EditedTtxXml}, {"fontVersion", &s.Batch.FontVersion},
+        {"potraceExe", &setting.Batch.PotraceExe}, {"fontForgeExe", &setting.Batch.FontForgeExe},
+        {"ttxExe", &setting.Batch.TtxExe},         {"ttxXml", &setting.Batch.TtxXml},
+        {"editedTtxXml", &setting.Batch.EditedTtxXml}, {"fontVersion", &setting.Batch.FontVersion},
     };
     top_fields_ = {
-        {"outputBdf", &s.OutputBdf},
-        {"fontForgeScript", &s.FontForgeScript},
-        {"fontForgeProject", &s.FontForgeProject},
-        {"workTtf", &s.WorkTtf},
-        {"pbmDir", &s.PbmDir},
+        {"outputBdf", &setting.OutputBdf},
+        {"fontForgeScript", &setting.FontForgeScript},
+        {"fontForgeProject", &setting.FontForgeProject},
+        {"workTtf", &setting.WorkTtf},
+        {"pbmDir", &setting.PbmDir},
         {"data", nullptr, &data_fields_},
         {"batch", nullptr, &batch_fields_},
     };
@@ -79,7 +78,7 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
   bool number_integer(number_integer_t) override { return scalar(nullptr, "a number"); }
   bool number_unsigned(number_unsigned_t) override { return scalar(nullptr, "a number"); }
   bool number_float(number_float_t, const string_t&) override { return scalar(nullptr, "a number"); }
-  bool string(string_t& val) override { return scalar(&val, "a string"); }
+  bool string(string_t& value) override { return scalar(&value, "a string"); }
   bool binary(binary_t&) override { return scalar(nullptr, "binary data"); }
 
   bool start_object(std::size_t) override {
@@ -118,15 +117,15 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  bool key(string_t& val) override {
+  bool key(string_t& value) override {
     if (skip_depth_ > 0) return true;
-    pending_ = match_field(*frames_.back(), val);
-    pending_key_ = val;
+    pending_ = match_field(*frames_.back(), value);
+    pending_key_ = value;
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    std::string what = ex.what();
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& exception) override {
+    std::string what = exception.what();
     // Drop the library's "[json.exception.parse_error.101] " tag; keep its position and reason.
     if (!what.empty() && what[0] == '[') {
       std::size_t close = what.find("] ");
@@ -202,10 +201,12 @@ bool decode_config(const std::string& text, const std::string& filename, JsonSet
   return true;
 }
 
-void load_config(const std::string& config_filename) {
-  std::string text, error;
-  if (!read_whole_file(config_filename, text, error)) fatal_stop(error);
-  if (!decode_config(text, config_filename, json_setting, error)) fatal_stop(error);
+JsonSetting load_config(const std::string& config_filename) {
+  const std::string text = stop_on_failure(StopKind::fatal, [&] { return read_whole_file(config_filename); });
+  JsonSetting setting;
+  std::string error;
+  if (!decode_config(text, config_filename, setting, error)) fatal_stop(error);
+  return setting;
 }
 
 }  // namespace dotkiln

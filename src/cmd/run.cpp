@@ -2,90 +2,105 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 
-#include "build/batch_build.hpp"
-#include "build/fontforge_script.hpp"
-#include "cmd/console.hpp"
-#include "cmd/run_params.hpp"
-#include "cmd/stop.hpp"
+#include "cmd/config.hpp"
+#include "fontbuild/batch_build.hpp"
+#include "fontbuild/fontforge_script.hpp"
 #include "glyphs/ank_import.hpp"
+#include "glyphs/conversion.hpp"
 #include "glyphs/kanji_runs.hpp"
 #include "glyphs/system_card.hpp"
-#include "mapping/code_maps.hpp"
 #include "output/bdf_writer.hpp"
+#include "output/glyph_output.hpp"
 #include "platform/buffered_writer.hpp"
+#include "platform/console.hpp"
 #include "platform/file_io.hpp"
 #include "platform/output_guard.hpp"
+#include "platform/stop.hpp"
 
 namespace dotkiln {
 
+namespace {
+
+// An output that names one of the run's inputs is an error stop before it is emptied.
+void refuse_input_as_output(const std::string& output, const char* output_role, const std::vector<InputFile>& inputs) {
+  if (std::optional<std::string> clash = input_as_output_clash(output, output_role, inputs)) error_stop(*clash);
+}
+
+int exit_status(StopKind kind) { return kind == StopKind::error ? 1 : 2; }
+
+}  // namespace
+
 void conversion_run(const Options& options) {
-  verbose_mode = options.verbose;
+  Conversion conversion;
+  conversion.verbose_mode = options.verbose;
   if (options.batch) console_line("batch_mode", "true");
   console_line("json_filename", options.config);
-  load_config(options.config);
+  conversion.setting = load_config(options.config);
+  const JsonSetting& setting = conversion.setting;
 
   console_line("font_type", options.font_type);
-  std::optional<FontTypeRow> row = find_font_type(options.font_type);
-  if (!row) fatal_stop(options.font_type);
-  font_type = row->size;
-  font_height = row->font_height;
-  font_width_ank = row->font_width_ank;
-  const bool twelve_dot_header = font_type == font12 || font_type == font12a8;
-  const std::string header_file = twelve_dot_header ? json_setting.Data.BdfHeader12 : json_setting.Data.BdfHeader16;
-  const std::string ank_bdf_file = font_type == font12   ? json_setting.Data.BdfFont6x12
-                                   : font_type == font16 ? json_setting.Data.BdfFont8x16
-                                                         : json_setting.Data.BdfFont8x12;
-  std::string font_name = row->font_name;
+  const FontTypeRow* row = find_font_type(options.font_type);
+  if (row == nullptr) fatal_stop(options.font_type);
+  conversion.font = *row;
+  const FontTypeRow& font = conversion.font;
+  const std::string& header_file = setting.Data.*font.header;
+  const std::string& ank_bdf_file = setting.Data.*font.ank_font;
+  std::string font_name(font.font_name);
 
-  std::int64_t pos_image = glyph_start_offset(font_type);
+  std::int64_t pos_image = font.glyph_start_offset;
 
-  pbm_dir = json_setting.PbmDir;
+  const std::string& tile_directory = setting.PbmDir;
   // Only a path reported missing is created; whether that worked shows when
   // the first tile is written.
-  if (path_state(pbm_dir) == PathState::missing) make_directories(pbm_dir);
+  if (path_state(tile_directory) == PathState::missing) make_directories(tile_directory);
 
-  init_ank_mapping();
-  read_c2u_mapping_table(json_setting.Data.Cp932Table);
+  conversion.ank_mapping = init_ank_mapping(font.ank_encoding);
+  conversion.c2u_mapping = read_c2u_mapping_table(setting.Data.Cp932Table);
 
   std::vector<InputFile> inputs = {{"configuration", options.config},
-                                   {"Shift_JIS table", json_setting.Data.Cp932Table},
+                                   {"Shift_JIS table", setting.Data.Cp932Table},
                                    {"BDF header", header_file},
                                    {"ANK font", ank_bdf_file},
                                    {"System Card image", options.image}};
-  refuse_input_as_output(json_setting.OutputBdf, "BDF font", inputs, StopKind::error);
-  std::unique_ptr<BufferedWriter> bdf_writer = create_buffered_output(json_setting.OutputBdf);
+  refuse_input_as_output(setting.OutputBdf, "BDF font", inputs);
+  std::optional<BufferedWriter> bdf_writer;
+  stop_on_failure(StopKind::error, [&] { bdf_writer.emplace(setting.OutputBdf); });
+  GlyphOutput output{*bdf_writer, tile_directory};
   out_bdf_header(header_file, *bdf_writer);
-  out_afont(ank_bdf_file, *bdf_writer);
+  out_afont(conversion, ank_bdf_file, output);
 
   console_line("image_filename", options.image);
   Bytes image;
-  std::string error;
-  if (!read_whole_file(options.image, image, error)) {
-    bdf_writer->flush();  // what the ANK stage wrote stays in the file
-    error_stop(error);
+  try {
+    image = read_whole_file(options.image);
+  } catch (const Failure& failure) {
+    // What the ANK stage wrote stays in the file.
+    stop_on_failure(StopKind::error, [&] { bdf_writer->flush(); });
+    error_stop(failure.text());
   }
-  image_version = getver(image);
-  if (!image_version.empty()) {
-    console_line("image_version", image_version);
-    font_name += " Ver." + image_version;
+  conversion.image_version = getver(image);
+  if (!conversion.image_version.empty()) {
+    console_line("image_version", conversion.image_version);
+    font_name += " Ver." + conversion.image_version;
   }
-  const std::int64_t needed = image_size_needed(font_type);
+  const std::int64_t needed = image_size_needed(font);
   if (static_cast<std::int64_t>(image.size()) < needed) {
-    bdf_writer->flush();
+    stop_on_failure(StopKind::error, [&] { bdf_writer->flush(); });
     error_stop(options.image + ": the image holds " + std::to_string(image.size()) + " bytes, but font type " +
                options.font_type + " needs " + std::to_string(needed) + " bytes of glyph records");
   }
 
-  for (const KanjiRun& run : kanji_runs) out_pce(image, pos_image, run.start_code, run.count, *bdf_writer);
-  out_extra(*bdf_writer);
+  for (const KanjiRun& run : kanji_runs) out_pce(conversion, image, pos_image, run.start_code, run.count, output);
+  out_extra(conversion, output);
   close_bdf(*bdf_writer);
 
-  inputs.push_back({"BDF font", json_setting.OutputBdf});
-  inputs.push_back({"FontForge template", json_setting.Data.FontForgeTemplate});
-  refuse_input_as_output(json_setting.FontForgeScript, "FontForge script", inputs, StopKind::error);
-  output_font_forge_script(font_name, json_setting.OutputBdf, json_setting.FontForgeScript);
-  if (options.batch) batch_build(options.ttf);
+  inputs.push_back({"BDF font", setting.OutputBdf});
+  inputs.push_back({"FontForge template", setting.Data.FontForgeTemplate});
+  refuse_input_as_output(setting.FontForgeScript, "FontForge script", inputs);
+  output_font_forge_script(conversion, font_name, setting.OutputBdf, setting.FontForgeScript);
+  if (options.batch) batch_build(conversion, options.ttf);
 }
 
 int run_dotkiln(const std::string& program, const std::vector<std::string>& args) {
@@ -104,13 +119,17 @@ int run_dotkiln(const std::string& program, const std::vector<std::string>& args
     conversion_run(parsed.options);
   } catch (const Stop& stop) {
     error_write(stop.text + "\n");
-    return stop.kind == StopKind::error ? 1 : 2;
+    return exit_status(stop.kind);
+  } catch (const Failure& failure) {
+    // Every failure that no caller classed as an error stop is fatal.
+    error_write(failure.text() + "\n");
+    return exit_status(StopKind::fatal);
   } catch (const std::bad_alloc&) {
     error_write("out of memory\n");
-    return 2;
-  } catch (const std::exception& e) {
-    error_write(std::string(e.what()) + "\n");
-    return 2;
+    return exit_status(StopKind::fatal);
+  } catch (const std::exception& exception) {
+    error_write(std::string(exception.what()) + "\n");
+    return exit_status(StopKind::fatal);
   }
   return 0;
 }

@@ -9,7 +9,7 @@
 namespace dotkiln {
 
 // Runs the stages after the command line has been read. Failures are thrown
-// as Stop.
+// as Stop (or, from the platform, as Failure).
 void conversion_run(const Options& options);
 
 // The whole program: reads the command line (`program` is the path as

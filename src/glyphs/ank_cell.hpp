@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "glyphs/ank_bdf_lines.hpp"
-#include "glyphs/glyph_pattern.hpp"
+#include "output/glyph_pattern.hpp"
 
 namespace dotkiln {
 

@@ -1,13 +1,11 @@
 #include "glyphs/kanji_runs.hpp"
 
 #include <string>
+#include <string_view>
 
-#include "cmd/run_params.hpp"
-#include "cmd/stop.hpp"
 #include "mapping/code_maps.hpp"
-#include "output/bdf_writer.hpp"
 #include "output/number_text.hpp"
-#include "output/pbm_writer.hpp"
+#include "platform/stop.hpp"
 
 namespace dotkiln {
 
@@ -17,8 +15,8 @@ const std::array<KanjiRun, 12> kanji_runs = {{
 }};
 
 // The glyph of JIS code 0x5244, which the image lacks, in both record formats.
-static const Bytes extra12("\x00\x07\xC2\x04\x20\x42\x04\x20\x42\x7F\xE4\x40\x44\x04\x40\x44\x04\x7E", 18);
-static const Bytes extra16(
+static constexpr std::string_view extra12("\x00\x07\xC2\x04\x20\x42\x04\x20\x42\x7F\xE4\x40\x44\x04\x40\x44\x04\x7E", 18);
+static constexpr std::string_view extra16(
     "\x3F\x80\x00\x81\x00\x81\x00\x81\x00\x81\x00\x81\x00\x81\x7F\xFF"
     "\x40\x80\x40\x80\x40\x80\x40\x80\x40\x80\x40\x80\x40\x80\x00\xFE",
     32);
@@ -38,41 +36,44 @@ void place_k12(const GlyphPattern& twelve, GlyphPattern& placed) {
   }
 }
 
-void out_pce(const Bytes& b, std::int64_t& pos, std::int32_t code, int count, BufferedWriter& f) {
+void out_pce(const Conversion& conversion, const Bytes& image, std::int64_t& position, std::int32_t code, int count,
+             GlyphOutput& output) {
   if (count <= 0) return;
-  const bool sixteen = font_type == font16;
-  const int size = record_size(font_type);
-  const std::int64_t end = pos + std::int64_t{count} * size;
-  if (pos < 0 || end > static_cast<std::int64_t>(b.size())) {
+  const FontTypeRow& font = conversion.font;
+  const bool sixteen = font.kanji_dots == 16;
+  const int size = font.record_size;
+  const std::int64_t end = position + std::int64_t{count} * size;
+  if (position < 0 || end > static_cast<std::int64_t>(image.size())) {
     error_stop("the run of " + std::to_string(count) + " glyphs from JIS code 0x" +
                std::string(hex_text(static_cast<std::uint32_t>(code), 4).view()) + " needs bytes " +
-               std::to_string(pos) + " to " + std::to_string(end) + " of the image, which holds " +
-               std::to_string(b.size()) + " bytes");
+               std::to_string(position) + " to " + std::to_string(end) + " of the image, which holds " +
+               std::to_string(image.size()) + " bytes");
   }
-  GlyphPattern working = make_pattern(sixteen ? 16 : 12, sixteen ? 16 : 12);
+  GlyphPattern working = make_pattern(font.kanji_dots, font.kanji_dots);
   GlyphPattern placed;
   for (int i = 0; i < count; ++i) {
     if (sixteen) {
-      create_pattern_pce16(b, pos, working);
+      create_pattern_pce16(image, position, working);
     } else {
-      create_pattern_pce12(b, pos, working);
+      create_pattern_pce12(image, position, working);
     }
+    if (conversion.verbose_mode) dump_pattern(working);
     const GlyphPattern* glyph = &working;
-    if (font_type == font16k12) {
+    if (font.into_16_rows) {
       place_k12(working, placed);
       glyph = &placed;
     }
-    const auto u = static_cast<std::int32_t>(lookup_c2u(static_cast<std::uint32_t>(code)));
-    out_bdf(u, *glyph, f);
-    out_pbm(u, *glyph);
+    const auto code_point = static_cast<std::int32_t>(lookup_c2u(conversion.c2u_mapping, static_cast<std::uint32_t>(code)));
+    write_glyph(font, output, code_point, *glyph);
     code = next_jis_code(code);
-    pos += size;
+    position += size;
   }
 }
 
-void out_extra(BufferedWriter& writer) {
-  std::int64_t pos_image = 0;
-  out_pce(font_type == font16 ? extra16 : extra12, pos_image, 0x5244, 1, writer);
+void out_extra(const Conversion& conversion, GlyphOutput& output) {
+  std::int64_t position = 0;
+  const Bytes record(conversion.font.kanji_dots == 16 ? extra16 : extra12);
+  out_pce(conversion, record, position, 0x5244, 1, output);
 }
 
 }  // namespace dotkiln

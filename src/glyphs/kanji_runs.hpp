@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "glyphs/conversion.hpp"
 #include "glyphs/system_card.hpp"
-#include "platform/buffered_writer.hpp"
+#include "output/glyph_output.hpp"
 
 namespace dotkiln {
 
@@ -16,12 +17,13 @@ struct KanjiRun {
 // The runs in image order: 3418 records in all.
 extern const std::array<KanjiRun, 12> kanji_runs;
 
-// Writes `count` glyphs from the records at `pos` in `b` (advanced past them),
-// the first under JIS code `code`, to the BDF font `f` and as tiles. Records
-// that would lie outside `b` are an error stop before anything is written.
-void out_pce(const Bytes& b, std::int64_t& pos, std::int32_t code, int count, BufferedWriter& f);
+// Writes `count` glyphs from the records at `position` in `image` (advanced
+// past them), the first under JIS code `code`, to `output`. Records that
+// would lie outside `image` are an error stop before anything is written.
+void out_pce(const Conversion& conversion, const Bytes& image, std::int64_t& position, std::int32_t code, int count,
+             GlyphOutput& output);
 // Writes the built-in glyph for JIS code 0x5244.
-void out_extra(BufferedWriter& writer);
+void out_extra(const Conversion& conversion, GlyphOutput& output);
 
 // The JIS code after `code`: cell 0x7E is followed by cell 0x21 of the next row.
 std::int32_t next_jis_code(std::int32_t code);

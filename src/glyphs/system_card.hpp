@@ -1,10 +1,9 @@
 #pragma once
-// The System Card image: version code, glyph record decoders, record layout.
+// The System Card image: version code and glyph record decoders.
 #include <cstdint>
 #include <string>
 
-#include "cmd/font_type.hpp"
-#include "glyphs/glyph_pattern.hpp"
+#include "output/glyph_pattern.hpp"
 
 namespace dotkiln {
 
@@ -12,20 +11,17 @@ using Bytes = std::string;  // the image bytes, read once and only read afterwar
 
 // The version text of the image ("3.0", "2.1", ...), empty when the image does
 // not carry the expected code or its addresses point outside the image.
-std::string getver(const Bytes& b);
+std::string getver(const Bytes& image);
 
-// Decode the 18-byte 12-dot record (32-byte 16-dot record) at `pos` into `c`,
-// which is made 12 by 12 (16 by 16) if it is not already, and dump it when
-// verbose_mode is on. A record that does not lie wholly inside `b` is an
-// error stop; nothing outside `b` is read.
-void create_pattern_pce12(const Bytes& b, const std::int64_t& pos, GlyphPattern& c);
-void create_pattern_pce16(const Bytes& b, const std::int64_t& pos, GlyphPattern& c);
+// Decode the 18-byte 12-dot record (32-byte 16-dot record) at `position` into
+// `pattern`, which is made 12 by 12 (16 by 16) if it is not already. A record
+// that does not lie wholly inside `image` is an error stop; nothing outside
+// `image` is read.
+void create_pattern_pce12(const Bytes& image, const std::int64_t& position, GlyphPattern& pattern);
+void create_pattern_pce16(const Bytes& image, const std::int64_t& position, GlyphPattern& pattern);
 
-// Bytes of one glyph record for a font type: 32 for font16, 18 otherwise.
-int record_size(FontSize size);
-// Offset of the first glyph record for a font type.
-std::int64_t glyph_start_offset(FontSize size);
-// Image size that the twelve runs of a font type need.
-std::int64_t image_size_needed(FontSize size);
+// The verbose dump of a decoded glyph: each row's cells as digits, then an
+// empty line, to standard output in one piece.
+void dump_pattern(const GlyphPattern& pattern);
 
 }  // namespace dotkiln

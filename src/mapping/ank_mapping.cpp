@@ -1,16 +1,13 @@
-#include "cmd/run_params.hpp"
 #include "mapping/code_maps.hpp"
 
 namespace dotkiln {
 
-CodeMap ank_mapping;
-
-void init_ank_mapping() {
+CodeMap init_ank_mapping(AnkEncoding encoding) {
   CodeMap map;
-  if (font_type == font12a8 || font_type == font16k12) {
-    // The ANK font of these types is a Unicode font: its full-width forms give
-    // the ASCII glyphs, except that the quotation mark and the apostrophe come
-    // from the right typographic quotes, not from 0xFF02 and 0xFF07.
+  if (encoding == AnkEncoding::full_width) {
+    // A Unicode ANK font: its full-width forms give the ASCII glyphs, except
+    // that the quotation mark and the apostrophe come from the right
+    // typographic quotes, not from 0xFF02 and 0xFF07.
     map.reserve(95);
     map[0x3000] = 0x20;
     map[0x201D] = 0x22;
@@ -21,7 +18,7 @@ void init_ank_mapping() {
   } else {
     for (std::uint32_t ascii = 0x20; ascii <= 0x7E; ++ascii) map[ascii] = ascii;
   }
-  ank_mapping = std::move(map);
+  return map;
 }
 
 }  // namespace dotkiln

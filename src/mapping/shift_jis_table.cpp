@@ -4,10 +4,9 @@
 #include "mapping/code_maps.hpp"
 #include "platform/input_numbers.hpp"
 #include "platform/line_reader.hpp"
+#include "platform/stop.hpp"
 
 namespace dotkiln {
-
-CodeMap c2u_mapping;
 
 std::uint32_t shift_jis_to_jis_key(std::uint32_t shift_jis) {
   const std::uint32_t hi = (shift_jis & 0xFF00) >> 8;
@@ -55,23 +54,27 @@ bool match_table_line(std::string_view line, std::string_view& first, std::strin
   return hex_prefix() && word_run(second);
 }
 
-void read_c2u_mapping_table(const std::string& table_filename) {
-  LineReader reader(table_filename);
-  std::string line;
-  std::string_view first;
-  std::string_view second;
-  while (reader.next(line)) {
-    if (!match_table_line(line, first, second)) continue;
-    const std::int32_t shift_jis = read_hex_int32(first);
-    const std::int32_t unicode = read_hex_int32(second);
-    c2u_mapping[shift_jis_to_jis_key(static_cast<std::uint32_t>(shift_jis))] = static_cast<std::uint32_t>(unicode);
-  }
-  reader.close();
+CodeMap read_c2u_mapping_table(const std::string& table_filename) {
+  return stop_on_failure(StopKind::fatal, [&] {
+    CodeMap c2u_mapping;
+    LineReader reader(table_filename);
+    std::string line;
+    std::string_view first;
+    std::string_view second;
+    while (reader.next(line)) {
+      if (!match_table_line(line, first, second)) continue;
+      const std::int32_t shift_jis = read_hex_int32(first);
+      const std::int32_t unicode = read_hex_int32(second);
+      c2u_mapping[shift_jis_to_jis_key(static_cast<std::uint32_t>(shift_jis))] = static_cast<std::uint32_t>(unicode);
+    }
+    reader.close();
+    return c2u_mapping;
+  });
 }
 
-std::uint32_t lookup_c2u(std::uint32_t jis_code) {
-  auto it = c2u_mapping.find(jis_code);
-  return it == c2u_mapping.end() ? 0 : it->second;
+std::uint32_t lookup_c2u(const CodeMap& c2u_mapping, std::uint32_t jis_code) {
+  auto found = c2u_mapping.find(jis_code);
+  return found == c2u_mapping.end() ? 0 : found->second;
 }
 
 }  // namespace dotkiln

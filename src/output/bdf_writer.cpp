@@ -1,30 +1,14 @@
 #include "output/bdf_writer.hpp"
 
-#include "cmd/run_params.hpp"
-#include "cmd/stop.hpp"
 #include "output/number_text.hpp"
 #include "platform/file_io.hpp"
+#include "platform/stop.hpp"
 
 namespace dotkiln {
 
 void out_bdf_header(const std::string& header_filename, BufferedWriter& writer) {
-  std::string header;
-  std::string error;
-  if (!read_whole_file(header_filename, header, error)) fatal_stop(error);
-  writer.write(header);
-}
-
-int scalable_width(FontSize type, std::size_t width) {
-  if (width == 6) return type == font12 ? 512 : 1024;
-  if (width == 8) {
-    switch (type) {
-      case font12: return 1024;
-      case font12a8: return 682;
-      case font16:
-      case font16k12: return 512;
-    }
-  }
-  return 1024;
+  const std::string header = stop_on_failure(StopKind::fatal, [&] { return read_whole_file(header_filename); });
+  stop_on_failure(StopKind::error, [&] { writer.write(header); });
 }
 
 // The ink bits of eight cells, first cell in the top bit.
@@ -38,7 +22,7 @@ static unsigned pack_byte(const std::uint8_t* cells) {
 // the first byte, two hex digits a byte. For rows of up to 32 cells this is
 // the 32-bit value shifted to whole bytes and written "%0<2*bytes>x"; longer
 // rows simply carry on byte by byte instead of losing their first cells.
-static void write_row(const std::vector<std::uint8_t>& row, BufferedWriter& f) {
+static void write_row(const std::vector<std::uint8_t>& row, BufferedWriter& writer) {
   static constexpr char digits[] = "0123456789abcdef";
   char line[2 * 64 + 1];
   const std::size_t n = row.size();
@@ -56,39 +40,43 @@ static void write_row(const std::vector<std::uint8_t>& row, BufferedWriter& f) {
     line[used++] = digits[byte >> 4];
     line[used++] = digits[byte & 0xF];
     if (used == sizeof line - 1) {
-      f.write({line, used});
+      writer.write({line, used});
       used = 0;
     }
   }
   line[used++] = '\n';
-  f.write({line, used});
+  writer.write({line, used});
 }
 
-void out_bdf(std::int32_t code, const GlyphPattern& c, BufferedWriter& f) {
-  const std::size_t height = c.size();
-  const std::size_t width = c.empty() ? 0 : c[0].size();
+void out_bdf(const FontTypeRow& font, std::int32_t code, const GlyphPattern& pattern, BufferedWriter& writer) {
+  const std::size_t height = pattern.size();
+  const std::size_t width = pattern.empty() ? 0 : pattern[0].size();
   const NumberText width_text = decimal_text(static_cast<std::int64_t>(width));
 
-  f.write("STARTCHAR ");
-  f.write(signed_hex_text(code, 4).view());
-  f.write("\nENCODING ");
-  f.write(decimal_text(code).view());
-  f.write("\nSWIDTH ");
-  f.write(decimal_text(scalable_width(font_type, width)).view());
-  f.write(" 0\nDWIDTH ");
-  f.write(width_text.view());
-  f.write(" 0\nBBX ");
-  f.write(width_text.view());
-  f.put(' ');
-  f.write(decimal_text(static_cast<std::int64_t>(height)).view());
-  f.write(" 0 -2\nBITMAP\n");
-  for (const std::vector<std::uint8_t>& row : c) write_row(row, f);
-  f.write("ENDCHAR\n");
+  stop_on_failure(StopKind::error, [&] {
+    writer.write("STARTCHAR ");
+    writer.write(signed_hex_text(code, 4).view());
+    writer.write("\nENCODING ");
+    writer.write(decimal_text(code).view());
+    writer.write("\nSWIDTH ");
+    writer.write(decimal_text(scalable_width(font, width)).view());
+    writer.write(" 0\nDWIDTH ");
+    writer.write(width_text.view());
+    writer.write(" 0\nBBX ");
+    writer.write(width_text.view());
+    writer.put(' ');
+    writer.write(decimal_text(static_cast<std::int64_t>(height)).view());
+    writer.write(" 0 -2\nBITMAP\n");
+    for (const std::vector<std::uint8_t>& row : pattern) write_row(row, writer);
+    writer.write("ENDCHAR\n");
+  });
 }
 
 void close_bdf(BufferedWriter& writer) {
-  writer.write("ENDFONT\n");
-  writer.close();
+  stop_on_failure(StopKind::error, [&] {
+    writer.write("ENDFONT\n");
+    writer.close();
+  });
 }
 
 }  // namespace dotkiln

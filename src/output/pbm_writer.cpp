@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "cmd/run_params.hpp"
 #include "output/number_text.hpp"
 #include "platform/buffered_writer.hpp"
 #include "platform/path_join.hpp"
+#include "platform/stop.hpp"
 
 namespace dotkiln {
 
@@ -26,9 +26,9 @@ static void append_cell(std::string& line, std::uint8_t cell) {
   }
 }
 
-void out_pbm(std::int32_t code, const GlyphPattern& c) {
-  const std::size_t height = c.size();
-  const std::size_t width = c.empty() ? 0 : c[0].size();
+void out_pbm(std::int32_t code, const GlyphPattern& pattern, const std::string& tile_directory) {
+  const std::size_t height = pattern.size();
+  const std::size_t width = pattern.empty() ? 0 : pattern[0].size();
 
   // The tile is put together in memory and handed to its writer in one piece,
   // so a tile costs one write however many lines it has.
@@ -40,16 +40,18 @@ void out_pbm(std::int32_t code, const GlyphPattern& c) {
   tile += decimal_text(static_cast<std::int64_t>(height) * 4).view();
   tile += '\n';
   std::string line;
-  for (const std::vector<std::uint8_t>& row : c) {
+  for (const std::vector<std::uint8_t>& row : pattern) {
     line.clear();
     for (std::uint8_t cell : row) append_cell(line, cell);
     line += '\n';
     for (int i = 0; i < 4; ++i) tile += line;
   }
 
-  std::unique_ptr<BufferedWriter> writer = create_buffered_output(path_join(pbm_dir, pbm_tile_name(code)), StopKind::error);
-  writer->write(tile);
-  writer->close();
+  stop_on_failure(StopKind::error, [&] {
+    BufferedWriter writer(path_join(tile_directory, pbm_tile_name(code)));
+    writer.write(tile);
+    writer.close();
+  });
 }
 
 }  // namespace dotkiln

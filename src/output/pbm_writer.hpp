@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "glyphs/glyph_pattern.hpp"
+#include "output/glyph_pattern.hpp"
 
 namespace dotkiln {
 
-// Writes the four-times enlarged plain PBM tile "u%04x.pbm" into pbm_dir.
-// A tile that cannot be created, written or closed is an error stop naming it.
-void out_pbm(std::int32_t code, const GlyphPattern& c);
+// Writes the four-times enlarged plain PBM tile "u%04x.pbm" into
+// `tile_directory`. A tile that cannot be created, written or closed is an
+// error stop naming it.
+void out_pbm(std::int32_t code, const GlyphPattern& pattern, const std::string& tile_directory);
 
 // The tile's file name for a code point, "u%04x.pbm".
 std::string pbm_tile_name(std::int32_t code);

@@ -1,16 +1,18 @@
 #pragma once
 // Line-by-line reading of a text input: lines split at line feeds, a carriage
 // return right before a line feed is dropped, a last line without a line feed
-// still counts. Lines of any length are read whole, and a read error is a
-// fatal stop naming the file, never a silent end of the input.
+// still counts. Lines of any length are read whole, and a read error throws
+// a Failure naming the file, never a silent end of the input.
 #include <cstddef>
 #include <string>
+
+#include "platform/file_io.hpp"
 
 namespace dotkiln {
 
 class LineReader {
  public:
-  // Opens `path`; a file that cannot be opened is a fatal stop with the error's text.
+  // Opens `path`; a file that cannot be opened throws a Failure.
   explicit LineReader(const std::string& path);
   ~LineReader();
   LineReader(const LineReader&) = delete;
@@ -23,11 +25,12 @@ class LineReader {
  private:
   bool fill();
 
-  int fd_;
   std::string path_;
+  FileHandle file_;
+  bool open_ = true;
   std::string buffer_;
   std::size_t start_ = 0;
-  bool eof_ = false;
+  bool end_of_input_ = false;
 };
 
 }  // namespace dotkiln

@@ -1,10 +1,9 @@
 #pragma once
 // Guards an output against naming a file the run reads: emptying it would
 // destroy the input, often before it has been read at all.
+#include <optional>
 #include <string>
 #include <vector>
-
-#include "cmd/stop.hpp"
 
 namespace dotkiln {
 
@@ -13,10 +12,11 @@ struct InputFile {
   std::string path;
 };
 
-// Stops with `failure_kind` when `output` is the same regular file as one of
-// `inputs`, however the two paths are spelt (links included). Paths that do
-// not exist yet, and devices such as /dev/null, never clash.
-void refuse_input_as_output(const std::string& output, const char* output_role, const std::vector<InputFile>& inputs,
-                            StopKind failure_kind);
+// When `output` is the same regular file as one of `inputs`, however the two
+// paths are spelt (links included), the text that says so, naming both; the
+// caller decides how the run stops. Paths that do not exist yet, and devices
+// such as /dev/null, never clash.
+std::optional<std::string> input_as_output_clash(const std::string& output, const char* output_role,
+                                                 const std::vector<InputFile>& inputs);
 
 }  // namespace dotkiln

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "cmd/config.hpp"
-#include "cmd/font_type.hpp"
+#include "mapping/font_type.hpp"
 
 namespace dotkiln {
 namespace {
@@ -109,10 +109,10 @@ TEST(FontTypes, TableAndShortNames) {
     int height, width;
     std::string name, short_name;
   } rows[] = {
-      {"12", font12, 12, 6, "PC Engine 12dot", "12"},
-      {"16", font16, 16, 8, "PC Engine 16dot", "16"},
-      {"12a8", font12a8, 12, 8, "PC Engine 12dot (Ascii 8dot)", "12(a8)"},
-      {"16k12", font16k12, 12, 8, "PC Engine 16dot (Kanji 12dot)", "16(k12)"},
+      {"12", FontSize::font12, 12, 6, "PC Engine 12dot", "12"},
+      {"16", FontSize::font16, 16, 8, "PC Engine 16dot", "16"},
+      {"12a8", FontSize::font12a8, 12, 8, "PC Engine 12dot (Ascii 8dot)", "12(a8)"},
+      {"16k12", FontSize::font16k12, 12, 8, "PC Engine 16dot (Kanji 12dot)", "16(k12)"},
   };
   for (const auto& r : rows) {
     auto row = find_font_type(r.value);

@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cmd/run_params.hpp"
-#include "cmd/stop.hpp"
 #include "glyphs/ank_bdf_lines.hpp"
 #include "glyphs/ank_cell.hpp"
 #include "glyphs/ank_import.hpp"
 #include "mapping/code_maps.hpp"
 #include "platform/buffered_writer.hpp"
+#include "platform/stop.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -171,57 +170,37 @@ Picture blank_picture(int rows, int cells) { return Picture(rows, std::string(ce
 // returns what it wrote to the BDF file. Tiles go to tiles_dir().
 class AnkImport : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_type_ = font_type;
-    saved_height_ = font_height;
-    saved_width_ = font_width_ank;
-    saved_pbm_dir_ = pbm_dir;
-    std::filesystem::create_directory(tiles_dir());
-  }
-  void TearDown() override {
-    font_type = saved_type_;
-    font_height = saved_height_;
-    font_width_ank = saved_width_;
-    pbm_dir = saved_pbm_dir_;
-    ank_mapping.clear();
-  }
+  void SetUp() override { std::filesystem::create_directory(tiles_dir()); }
 
   std::string import_ank(const std::string& option_value, const std::string& ank_bdf_file) {
-    const FontTypeRow row = find_font_type(option_value).value();
-    font_type = row.size;
-    font_height = row.font_height;
-    font_width_ank = row.font_width_ank;
-    pbm_dir = tiles_dir();
-    init_ank_mapping();
+    const FontTypeRow* font = find_font_type(option_value);
+    if (font == nullptr) {
+      ADD_FAILURE() << "no font type " << option_value;
+      return {};
+    }
+    Conversion conversion;
+    conversion.font = *font;
+    conversion.ank_mapping = init_ank_mapping(font->ank_encoding);
     const std::string bdf = dir_.file("out.bdf");
-    std::unique_ptr<BufferedWriter> writer = create_buffered_output(bdf);
-    out_afont(ank_bdf_file, *writer);
-    writer->close();
+    const std::string tile_directory = tiles_dir();
+    BufferedWriter writer(bdf);
+    GlyphOutput output{writer, tile_directory};
+    out_afont(conversion, ank_bdf_file, output);
+    writer.close();
     return testing::read_file(bdf);
   }
 
   // The text of the stop that out_afont ends with.
   std::string import_stop(const std::string& option_value, const std::string& ank_bdf_file) {
-    try {
-      import_ank(option_value, ank_bdf_file);
-    } catch (const Stop& stop) {
-      EXPECT_EQ(stop.kind, StopKind::fatal);
-      return stop.text;
-    }
-    ADD_FAILURE() << "no stop for " << ank_bdf_file;
-    return {};
+    const Stop stop = testing::stop_of([&] { import_ank(option_value, ank_bdf_file); });
+    EXPECT_EQ(stop.kind, StopKind::fatal) << ank_bdf_file;
+    return stop.text;
   }
 
   std::string tiles_dir() const { return dir_.file("tiles"); }
   std::string tile(const std::string& name) const { return testing::read_file(tiles_dir() + "/" + name); }
 
   TempDir dir_;
-
- private:
-  FontSize saved_type_{};
-  int saved_height_ = 0;
-  int saved_width_ = 0;
-  std::string saved_pbm_dir_;
 };
 
 TEST_F(AnkImport, TakesTheMappedGlyphsInFileOrderPlacedInTheCell) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cmd/run_params.hpp"
-#include "cmd/stop.hpp"
+#include "mapping/font_type.hpp"
+#include "platform/stop.hpp"
 
 namespace dotkiln {
 namespace {
@@ -69,9 +69,9 @@ TEST(Getver, NoVersionWithoutTheCodeOrOutsideTheImage) {
   EXPECT_EQ(getver(version_image(0x1000, 0xE100, 0xEFFF, 0xEFFE, 2, 0x10)), "2.1");
 }
 
-std::string rows_of(const GlyphPattern& c) {
+std::string rows_of(const GlyphPattern& pattern) {
   std::string text;
-  for (const auto& row : c) {
+  for (const auto& row : pattern) {
     for (std::uint8_t cell : row) text += static_cast<char>('0' + cell);
     text += '\n';
   }
@@ -85,63 +85,45 @@ std::string repeated_rows(int rows, const std::string& row) {
 }
 
 TEST(CreatePattern, TwelveDotRecords) {
-  verbose_mode = false;
-  GlyphPattern c;  // shaped by the decoder
-  create_pattern_pce12(Bytes(18, '\xFF'), 0, c);
-  EXPECT_EQ(rows_of(c), repeated_rows(12, "111111111111"));
+  GlyphPattern pattern;  // shaped by the decoder
+  create_pattern_pce12(Bytes(18, '\xFF'), 0, pattern);
+  EXPECT_EQ(rows_of(pattern), repeated_rows(12, "111111111111"));
   Bytes record = Bytes(4, '\x55') + Bytes(18, '\0');
   record[4] = '\x80';
   record[5] = '\x0F';
   record[6] = '\x01';
-  create_pattern_pce12(record, 4, c);  // the same pattern is refilled, not cleared first
-  EXPECT_EQ(rows_of(c), "100000000000\n111100000001\n" + repeated_rows(10, "000000000000"));
+  create_pattern_pce12(record, 4, pattern);  // the same pattern is refilled, not cleared first
+  EXPECT_EQ(rows_of(pattern), "100000000000\n111100000001\n" + repeated_rows(10, "000000000000"));
 }
 
 TEST(CreatePattern, SixteenDotRecords) {
-  verbose_mode = false;
-  GlyphPattern c = make_pattern(16, 16);
+  GlyphPattern pattern = make_pattern(16, 16);
   Bytes record(32, '\0');
   record[0] = '\x80';
   record[1] = '\x01';
   record[30] = '\x3C';
   record[31] = '\xF0';
-  create_pattern_pce16(record, 0, c);
-  EXPECT_EQ(rows_of(c), "1000000000000001\n" + repeated_rows(14, std::string(16, '0')) + "0011110011110000\n");
+  create_pattern_pce16(record, 0, pattern);
+  EXPECT_EQ(rows_of(pattern), "1000000000000001\n" + repeated_rows(14, std::string(16, '0')) + "0011110011110000\n");
 }
 
 TEST(CreatePattern, RecordOutsideTheImageIsAnErrorStop) {
-  verbose_mode = false;
-  GlyphPattern c;
-  const Bytes b(40, '\0');
-  for (std::int64_t pos : {std::int64_t{23}, std::int64_t{-1}, std::int64_t{40}}) {
-    EXPECT_THROW(create_pattern_pce12(b, pos, c), Stop) << pos;
+  GlyphPattern pattern;
+  const Bytes image(40, '\0');
+  for (std::int64_t position : {std::int64_t{23}, std::int64_t{-1}, std::int64_t{40}}) {
+    EXPECT_THROW(create_pattern_pce12(image, position, pattern), Stop) << position;
   }
-  EXPECT_NO_THROW(create_pattern_pce12(b, 22, c));
-  EXPECT_THROW(create_pattern_pce16(b, 9, c), Stop);
-  EXPECT_NO_THROW(create_pattern_pce16(b, 8, c));
-}
-
-TEST(CreatePattern, VerboseDumpShowsTheDecodedRowsAndAnEmptyLine) {
-  GlyphPattern c;
-  verbose_mode = true;
-  ::testing::internal::CaptureStdout();
-  create_pattern_pce12(Bytes(18, '\xFF'), 0, c);
-  create_pattern_pce16(Bytes(32, '\0'), 0, c);
-  std::string out = ::testing::internal::GetCapturedStdout();
-  verbose_mode = false;
-  EXPECT_EQ(out, repeated_rows(12, "111111111111") + "\n" + repeated_rows(16, std::string(16, '0')) + "\n");
-
-  ::testing::internal::CaptureStdout();
-  create_pattern_pce12(Bytes(18, '\xFF'), 0, c);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_NO_THROW(create_pattern_pce12(image, 22, pattern));
+  EXPECT_THROW(create_pattern_pce16(image, 9, pattern), Stop);
+  EXPECT_NO_THROW(create_pattern_pce16(image, 8, pattern));
 }
 
 TEST(RecordLayout, StartOffsetsAndSizesNeeded) {
-  EXPECT_EQ(glyph_start_offset(font16), 0x10000);
-  EXPECT_EQ(image_size_needed(font16), 0x2AB40);
-  for (FontSize type : {font12, font12a8, font16k12}) {
-    EXPECT_EQ(glyph_start_offset(type), 0x30000);
-    EXPECT_EQ(image_size_needed(type), 0x3F054);
+  EXPECT_EQ(font_type_row(FontSize::font16).glyph_start_offset, 0x10000);
+  EXPECT_EQ(image_size_needed(font_type_row(FontSize::font16)), 0x2AB40);
+  for (FontSize type : {FontSize::font12, FontSize::font12a8, FontSize::font16k12}) {
+    EXPECT_EQ(font_type_row(type).glyph_start_offset, 0x30000) << String(type);
+    EXPECT_EQ(image_size_needed(font_type_row(type)), 0x3F054) << String(type);
   }
 }
 

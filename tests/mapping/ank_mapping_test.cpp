@@ -2,19 +2,13 @@
 
 #include <set>
 
-#include "cmd/run_params.hpp"
 #include "mapping/code_maps.hpp"
+#include "mapping/font_type.hpp"
 
 namespace dotkiln {
 namespace {
 
-CodeMap ank_map_for(FontSize type) {
-  const FontSize saved = font_type;
-  font_type = type;
-  init_ank_mapping();
-  font_type = saved;
-  return ank_mapping;
-}
+CodeMap ank_map_for(FontSize type) { return init_ank_mapping(font_type_row(type).ank_encoding); }
 
 // Every map gives each printable ASCII code exactly once.
 void expect_printable_ascii_once(const CodeMap& map) {
@@ -25,7 +19,7 @@ void expect_printable_ascii_once(const CodeMap& map) {
 }
 
 TEST(AnkMapping, AsciiFontTypesTakeTheAsciiCodesAsTheyAre) {
-  for (FontSize type : {font12, font16}) {
+  for (FontSize type : {FontSize::font12, FontSize::font16}) {
     const CodeMap map = ank_map_for(type);
     expect_printable_ascii_once(map);
     for (std::uint32_t code = 0x20; code <= 0x7E; ++code) EXPECT_EQ(map.at(code), code);
@@ -34,7 +28,7 @@ TEST(AnkMapping, AsciiFontTypesTakeTheAsciiCodesAsTheyAre) {
 }
 
 TEST(AnkMapping, FullWidthFontTypesTakeTheFullWidthForms) {
-  for (FontSize type : {font12a8, font16k12}) {
+  for (FontSize type : {FontSize::font12a8, FontSize::font16k12}) {
     const CodeMap map = ank_map_for(type);
     expect_printable_ascii_once(map);
     EXPECT_EQ(map.at(0x3000), 0x20u);
@@ -51,12 +45,6 @@ TEST(AnkMapping, FullWidthFontTypesTakeTheFullWidthForms) {
       EXPECT_FALSE(map.contains(skipped)) << std::hex << skipped;
     }
   }
-}
-
-TEST(AnkMapping, ReplacesTheMapItFinds) {
-  ank_map_for(font16);
-  EXPECT_FALSE(ank_map_for(font12a8).contains(0x41));
-  EXPECT_FALSE(ank_map_for(font12).contains(0xFF21));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include "platform/input_numbers.hpp"
 
-#include "cmd/stop.hpp"
 #include "mapping/code_maps.hpp"
+#include "platform/stop.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -72,41 +72,40 @@ TEST(ShiftJisTable, LineTestAndFields) {
 
 class ReadTable : public ::testing::Test {
  protected:
-  void SetUp() override { c2u_mapping.clear(); }
-  void TearDown() override { c2u_mapping.clear(); }
-  void read(const std::string& content) {
+  CodeMap read(const std::string& content) {
     write_file(dir.file("table.txt"), content);
-    read_c2u_mapping_table(dir.file("table.txt"));
+    return read_c2u_mapping_table(dir.file("table.txt"));
   }
   TempDir dir;
 };
 
 TEST_F(ReadTable, FillsTheMapFromCountingLines) {
-  read("#\tCP932 table\n"
-       "0x20\t0x0020\n"
-       "0x8140\t0x3000\t#IDEOGRAPHIC SPACE\r\n"
-       "\n"
-       "0x889F\t0x4E9C\n"
-       " 0x99C2\t0x5F0C\n"
-       "0x81G0\t0x1234\n"
-       "0xA1\t0xFF61\n"
-       "0x889F 0x4E9D\n"
-       "0x99C2\t0x7E3A");  // last line without a line feed
+  const CodeMap c2u_mapping = read(
+      "#\tCP932 table\n"
+      "0x20\t0x0020\n"
+      "0x8140\t0x3000\t#IDEOGRAPHIC SPACE\r\n"
+      "\n"
+      "0x889F\t0x4E9C\n"
+      " 0x99C2\t0x5F0C\n"
+      "0x81G0\t0x1234\n"
+      "0xA1\t0xFF61\n"
+      "0x889F 0x4E9D\n"
+      "0x99C2\t0x7E3A");  // last line without a line feed
   EXPECT_EQ(c2u_mapping, (CodeMap{{0x2121, 0x3000}, {0x3021, 0x4E9D}, {0x5244, 0x7E3A}, {0, 0xFF61}}));
-  EXPECT_EQ(lookup_c2u(0x2121), 0x3000u);
-  EXPECT_EQ(lookup_c2u(0x2122), 0u);
+  EXPECT_EQ(lookup_c2u(c2u_mapping, 0x2121), 0x3000u);
+  EXPECT_EQ(lookup_c2u(c2u_mapping, 0x2122), 0u);
 }
 
-TEST_F(ReadTable, KeepsEarlierEntriesAndReadsVeryLongLines) {
-  c2u_mapping[0x2121] = 0x3000;
-  read(std::string(200000, '#') + "\n0x889F\t0x4E9C\t#" + std::string(100000, 'c') + "\n0x8140\t0x3001\n");
+TEST_F(ReadTable, ReadsVeryLongLines) {
+  const CodeMap c2u_mapping = read("0x8140\t0x3000\n" + std::string(200000, '#') + "\n0x889F\t0x4E9C\t#" +
+                                   std::string(100000, 'c') + "\n0x8140\t0x3001\n");
   EXPECT_EQ(c2u_mapping, (CodeMap{{0x2121, 0x3001}, {0x3021, 0x4E9C}}));
 }
 
-TEST_F(ReadTable, EmptyTableLeavesTheMapEmpty) {
-  read("");
+TEST_F(ReadTable, EmptyTableGivesAnEmptyMap) {
+  const CodeMap c2u_mapping = read("");
   EXPECT_TRUE(c2u_mapping.empty());
-  EXPECT_EQ(lookup_c2u(0x3021), 0u);
+  EXPECT_EQ(lookup_c2u(c2u_mapping, 0x3021), 0u);
 }
 
 TEST_F(ReadTable, UnreadableTableIsAFatalStopNamingIt) {

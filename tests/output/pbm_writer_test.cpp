@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "cmd/run_params.hpp"
-#include "cmd/stop.hpp"
+#include "platform/stop.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -17,8 +16,7 @@ using testing::write_file;
 
 TEST(OutPbm, WritesTheWorkedExample) {
   TempDir dir;
-  pbm_dir = dir.path();
-  out_pbm(0x41, GlyphPattern{{1, 0, 1}, {0, 1, 0}});
+  out_pbm(0x41, GlyphPattern{{1, 0, 1}, {0, 1, 0}}, dir.path());
   EXPECT_EQ(read_file(dir.file("u0041.pbm")),
             "P1\n12 8\n"
             "111100001111\n111100001111\n111100001111\n111100001111\n"
@@ -39,13 +37,14 @@ TEST(OutPbm, SizesAndLineWidthsFollowThePattern) {
     const char* size_line;
   };
   const Case cases[] = {{12, 6, "24 48"}, {12, 8, "32 48"}, {16, 8, "32 64"}, {12, 12, "48 48"}, {16, 16, "64 64"}};
-  for (const Case& k : cases) {
+  for (const Case& entry : cases) {
     TempDir dir;
-    pbm_dir = dir.path();
-    out_pbm(0x3000, make_pattern(k.rows, k.cells));
-    std::string expected = std::string("P1\n") + k.size_line + "\n";
-    for (int i = 0; i < k.rows * 4; ++i) expected += std::string(static_cast<std::size_t>(k.cells) * 4, '0') + "\n";
-    EXPECT_EQ(read_file(dir.file("u3000.pbm")), expected) << k.size_line;
+    out_pbm(0x3000, make_pattern(entry.rows, entry.cells), dir.path());
+    std::string expected = std::string("P1\n") + entry.size_line + "\n";
+    for (int line = 0; line < entry.rows * 4; ++line) {
+      expected += std::string(static_cast<std::size_t>(entry.cells) * 4, '0') + "\n";
+    }
+    EXPECT_EQ(read_file(dir.file("u3000.pbm")), expected) << entry.size_line;
   }
 }
 
@@ -53,8 +52,7 @@ TEST(OutPbm, ReplacesALongerTileAndJoinsTheDirectoryCleanly) {
   TempDir dir;
   write_file(dir.file("u0041.pbm"), std::string(10000, 'x'));
   write_file(dir.file("u9999.pbm"), "left alone");
-  pbm_dir = dir.path() + "//./";
-  out_pbm(0x41, GlyphPattern{{1}});
+  out_pbm(0x41, GlyphPattern{{1}}, dir.path() + "//./");
   EXPECT_EQ(read_file(dir.file("u0041.pbm")), "P1\n4 4\n1111\n1111\n1111\n1111\n");
   EXPECT_EQ(read_file(dir.file("u9999.pbm")), "left alone");
   EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"u0041.pbm", "u9999.pbm"}));
@@ -64,31 +62,21 @@ TEST(OutPbm, TileThatCannotBeCreatedIsAnErrorStopWithTheReason) {
   TempDir dir;
   write_file(dir.file("not_a_dir"), "");
   for (const std::string& where : {dir.file("not_a_dir"), dir.file("missing")}) {
-    pbm_dir = where;
-    try {
-      out_pbm(0x41, make_pattern(12, 6));
-      FAIL() << "no stop for " << where;
-    } catch (const Stop& stop) {
-      EXPECT_EQ(stop.kind, StopKind::error);
-      EXPECT_NE(stop.text.find(where + "/u0041.pbm"), std::string::npos) << stop.text;
-      EXPECT_NE(stop.text.find(where == dir.file("missing") ? "No such file" : "Not a directory"), std::string::npos)
-          << stop.text;
-    }
+    const Stop stop = testing::stop_of([&] { out_pbm(0x41, make_pattern(12, 6), where); });
+    EXPECT_EQ(stop.kind, StopKind::error) << where;
+    EXPECT_NE(stop.text.find(where + "/u0041.pbm"), std::string::npos) << stop.text;
+    EXPECT_NE(stop.text.find(where == dir.file("missing") ? "No such file" : "Not a directory"), std::string::npos)
+        << stop.text;
   }
 }
 
 TEST(OutPbm, TileThatCannotBeWrittenIsAnErrorStopNamingIt) {
   TempDir dir;
   ASSERT_EQ(::symlink("/dev/full", dir.file("u0041.pbm").c_str()), 0);
-  pbm_dir = dir.path();
-  try {
-    out_pbm(0x41, make_pattern(16, 16));
-    FAIL() << "no stop";
-  } catch (const Stop& stop) {
-    EXPECT_EQ(stop.kind, StopKind::error);
-    EXPECT_NE(stop.text.find(dir.file("u0041.pbm")), std::string::npos) << stop.text;
-    EXPECT_NE(stop.text.find("No space left on device"), std::string::npos) << stop.text;
-  }
+  const Stop stop = testing::stop_of([&] { out_pbm(0x41, make_pattern(16, 16), dir.path()); });
+  EXPECT_EQ(stop.kind, StopKind::error);
+  EXPECT_NE(stop.text.find(dir.file("u0041.pbm")), std::string::npos) << stop.text;
+  EXPECT_NE(stop.text.find("No space left on device"), std::string::npos) << stop.text;
 }
 
 }  // namespace

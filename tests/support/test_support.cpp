@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -95,6 +97,28 @@ ProgramResult run_dotkiln_program(const std::vector<std::string>& args, const st
   std::vector<std::string> argv{DOTKILN_EXE};
   argv.insert(argv.end(), args.begin(), args.end());
   return run_command(argv, working_dir, capture_both);
+}
+
+Stop stop_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Stop& stop) {
+    return stop;
+  }
+  ADD_FAILURE() << "no stop";
+  return Stop{StopKind::error, "(no stop)"};
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& args, const std::string& working_dir) {

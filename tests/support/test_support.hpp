@@ -1,8 +1,11 @@
 #pragma once
-// Helpers shared by the tests: temporary directories, files, and running the
-// built program as a user would.
+// Helpers shared by the tests: temporary directories, files, running the
+// built program as a user would, and catching stops.
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/stop.hpp"
 
 namespace dotkiln::testing {
 
@@ -42,5 +45,11 @@ ProgramResult run_dotkiln_program(const std::vector<std::string>& args, const st
 // permission really cannot be read: as "nobody" when the tests run as root
 // (the working directory is then opened to everyone).
 ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& args, const std::string& working_dir);
+
+// Runs `action`, which must end with a stop, and returns that stop.
+Stop stop_of(const std::function<void()>& action);
+
+// The lines of `text`, split at line feeds; a last line feed ends the last line.
+std::vector<std::string> lines_of(const std::string& text);
 
 }  // namespace dotkiln::testing

@@ -1,0 +1,88 @@
+#include "fontbuild/ttx_xml_edit.hpp"
+
+#include "platform/buffered_writer.hpp"
+#include "platform/console.hpp"
+#include "platform/line_reader.hpp"
+#include "platform/output_guard.hpp"
+#include "platform/stop.hpp"
+
+namespace dotkiln {
+
+static constexpr std::string_view head = "<xAvgCharWidth ";
+static constexpr std::string_view value_open = "value=\"";
+
+static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the digits of value="DIGITS" at `pos`, or 0 when that text is not there.
+static std::size_t value_digits_at(std::string_view line, std::size_t pos) {
+  if (line.substr(pos, value_open.size()) != value_open) return 0;
+  std::size_t end = pos + value_open.size();
+  while (end < line.size() && is_digit(line[end])) ++end;
+  const std::size_t digits = end - pos - value_open.size();
+  return end < line.size() && line[end] == '"' ? digits : 0;
+}
+
+// Hand-matched: a backtracking engine takes exponential time on
+// (.+ )* for a line with many blanks and no value, and std::regex recurses
+// per character, which a 64 KiB line can overflow.
+//
+// After the head at p, (.+ )* takes either nothing or a piece of two or more
+// characters that ends in a blank, so value= may begin at p or at any q >= p+2
+// right after a blank. Greedy backtracking tries the last such q first and p
+// last; the captured digits run as far as they go and must end at a '"'.
+// Hence the value= preceded by a blank that lies furthest right is the one
+// taken, provided the first head reaches it: with its p equal to that q or at
+// least two before it. Later heads lie further right, so only the first counts.
+std::optional<std::string_view> avg_char_width_value(std::string_view line) {
+  const std::size_t first_head = line.find(head);
+  if (first_head == std::string_view::npos) return std::nullopt;
+  const std::size_t p = first_head + head.size();
+
+  for (std::size_t q = line.size(); q >= p; --q) {  // p >= head.size(): no wrap-around
+    if (line[q - 1] != ' ') continue;
+    const std::size_t digits = value_digits_at(line, q);
+    if (digits == 0) continue;
+    if (q == p + 1) return std::nullopt;  // the piece before it would be one blank only
+    return line.substr(q + value_open.size(), digits);
+  }
+  return std::nullopt;
+}
+
+std::string replace_all(std::string_view line, std::string_view value, std::string_view replacement) {
+  std::string result;
+  result.reserve(line.size());
+  std::size_t from = 0;
+  for (std::size_t at = line.find(value); at != std::string_view::npos; at = line.find(value, from)) {
+    result.append(line, from, at - from);
+    result.append(replacement);
+    from = at + value.size();
+  }
+  result.append(line, from);
+  return result;
+}
+
+void edit_ttx_xml(const std::string& ttx_xml_filename, const std::string& edited_ttx_xml_filename, bool verbose_mode) {
+  // Every failure here, reading or writing, is fatal.
+  stop_on_failure(StopKind::fatal, [&] {
+    LineReader in(ttx_xml_filename);
+    // Emptying the dump before it is read would leave an empty patched dump.
+    if (std::optional<std::string> clash =
+            input_as_output_clash(edited_ttx_xml_filename, "patched OS/2 dump", {{"OS/2 dump", ttx_xml_filename}}))
+      fatal_stop(*clash);
+    BufferedWriter out(edited_ttx_xml_filename);
+    std::string line;
+    while (in.next(line)) {
+      if (std::optional<std::string_view> value = avg_char_width_value(line)) {
+        const std::string digits(*value);
+        if (verbose_mode) console_line("xAvgCharWidth value", digits);
+        line = replace_all(line, digits, "1024");
+      }
+      out.write(line);
+      out.put('\n');
+    }
+    out.close();
+    in.close();
+  });
+}
+
+}  // namespace dotkiln

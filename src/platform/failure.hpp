@@ -1,0 +1,23 @@
+#pragma once
+// The one way the platform layer reports that the outside world said no: it
+// throws a Failure naming the operation, the path and the system's reason.
+// Whether that ends the run with a fatal or an error stop is its caller's call.
+#include <string>
+
+namespace dotkiln {
+
+struct Failure {
+  std::string operation;  // "open", "read", "write", "close", "cannot start", ...
+  std::string path;       // the file, folder or program it was about
+  std::string reason;     // the system's words for the error
+
+  // "operation path: reason", as every message about a file reads.
+  std::string text() const { return operation + " " + path + ": " + reason; }
+};
+
+// The system's words for an errno value.
+std::string error_reason(int error_number);
+
+[[noreturn]] void throw_failure(std::string operation, std::string path, int error_number);
+
+}  // namespace dotkiln

@@ -1,0 +1,92 @@
+#include "platform/file_io.hpp"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/failure.hpp"
+
+namespace dotkiln {
+
+std::string read_whole_file(const std::string& path) {
+  const FileHandle file = open_input_file(path);
+  std::string content;
+  struct stat status {};
+  if (::fstat(static_cast<int>(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+    content.reserve(static_cast<std::size_t>(status.st_size));
+  char buffer[65536];
+  try {
+    while (std::size_t count = read_some(file, path, buffer, sizeof buffer)) content.append(buffer, count);
+  } catch (...) {
+    release_file(file);
+    throw;
+  }
+  release_file(file);
+  return content;
+}
+
+FileHandle open_input_file(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) throw_failure("open", path, errno);
+  return descriptor;
+}
+
+std::size_t read_some(FileHandle file, const std::string& path, char* data, std::size_t size) {
+  for (;;) {
+    const ssize_t count = ::read(static_cast<int>(file), data, size);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) throw_failure("read", path, errno);
+  }
+}
+
+FileHandle create_output_file(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (descriptor < 0) throw_failure("open", path, errno);
+  return descriptor;
+}
+
+void write_all(FileHandle file, const std::string& path, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t count = ::write(static_cast<int>(file), data, size);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw_failure("write", path, errno);
+    }
+    data += count;
+    size -= static_cast<std::size_t>(count);
+  }
+}
+
+void close_file(FileHandle file, const std::string& path) {
+  if (::close(static_cast<int>(file)) != 0) throw_failure("close", path, errno);
+}
+
+void release_file(FileHandle file) noexcept { ::close(static_cast<int>(file)); }
+
+PathState path_state(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return PathState::exists;
+  return errno == ENOENT ? PathState::missing : PathState::unknown;
+}
+
+bool make_directories(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return !error;
+}
+
+std::vector<std::string> list_directory(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator entry(path, error);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+    names.push_back(entry->path().filename().string());
+  if (error && error != std::errc::no_such_file_or_directory) throw Failure{"list", path, error.message()};
+  return names;
+}
+
+}  // namespace dotkiln

@@ -1,0 +1,29 @@
+#pragma once
+// Starting an external program and waiting for it.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace dotkiln {
+
+struct ProgramEnd {
+  bool by_signal = false;  // ended by a signal rather than by exiting
+  int status = 0;          // the exit status, or the number of that signal
+};
+
+// Runs `program` with `args` and waits for it: no shell in between, a program
+// without a directory part looked up in the search path, working directory
+// and environment inherited, standard input, output and error on the null
+// device. A program that cannot be started, or waited for, throws a Failure
+// with the operation "cannot start" ("cannot wait for") and the program.
+ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args);
+
+// What one argument takes of the command-line budget.
+std::size_t argument_cost(const std::string& argument);
+
+// Bytes left for further arguments on one command line of `program` with
+// `fixed_args`: the system's limit less the environment, the program, the
+// fixed arguments and a margin.
+std::size_t argument_budget(const std::string& program, const std::vector<std::string>& fixed_args);
+
+}  // namespace dotkiln

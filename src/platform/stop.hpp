@@ -1,0 +1,35 @@
+#pragma once
+// The two ways a run ends early. Thrown from wherever the failure is found and
+// turned into an exit status in one place, the program's entry point.
+#include <string>
+#include <utility>
+
+#include "platform/failure.hpp"
+
+namespace dotkiln {
+
+enum class StopKind {
+  fatal,  // any failure but those below
+  error,  // the BDF font, a tile or the script cannot be written; the image cannot be read
+};
+
+struct Stop {
+  StopKind kind;
+  std::string text;
+};
+
+[[noreturn]] inline void fatal_stop(std::string text) { throw Stop{StopKind::fatal, std::move(text)}; }
+[[noreturn]] inline void error_stop(std::string text) { throw Stop{StopKind::error, std::move(text)}; }
+
+// Runs `work`; a platform Failure inside it becomes a stop of `kind` with the
+// failure's text. Stops thrown inside pass through unchanged.
+template <class Work>
+decltype(auto) stop_on_failure(StopKind kind, Work&& work) {
+  try {
+    return std::forward<Work>(work)();
+  } catch (const Failure& failure) {
+    throw Stop{kind, failure.text()};
+  }
+}
+
+}  // namespace dotkiln

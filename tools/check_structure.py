@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""Checks the shape of the source tree that the build alone does not hold.
+
+    /usr/bin/python3 tools/check_structure.py SRC_DIR LIBRARY...
+
+- Layers: a file under SRC_DIR includes only headers of its own folder or of
+  the folders below it (platform, mapping, output, glyphs, fontbuild, cmd,
+  bottom up). A header-only include that climbs would build and link, so the
+  link graph alone does not catch it.
+- State: no LIBRARY defines a variable in writable memory (.data or .bss):
+  the run passes its state down instead.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+LAYERS = ["platform", "mapping", "output", "glyphs", "fontbuild", "cmd"]
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
+
+
+def layer_problems(source_dir):
+    problems = []
+    for folder in LAYERS:
+        allowed = set(LAYERS[:LAYERS.index(folder) + 1])
+        for root, _, names in os.walk(os.path.join(source_dir, folder)):
+            for name in sorted(names):
+                path = os.path.join(root, name)
+                with open(path, encoding="utf-8") as source:
+                    for number, line in enumerate(source, 1):
+                        match = INCLUDE.match(line)
+                        if match and match.group(1) not in allowed:
+                            problems.append("%s:%d: %s includes %s, a layer above it"
+                                            % (path, number, folder, match.group(1)))
+    return problems
+
+
+def writable_variables(library):
+    table = subprocess.run(["objdump", "-t", "-C", library], check=True, stdout=subprocess.PIPE, text=True).stdout
+    found = []
+    for line in table.splitlines():
+        fields = line.split()
+        # Object symbols in .data or .bss; .data.rel.ro is read-only after loading.
+        section = next((field for field in fields if field.startswith(".")), "")
+        if " O " not in line or not re.match(r"\.(data|bss)(\.|$)", section) or section.startswith(".data.rel.ro"):
+            continue
+        name = line.split(None, 5)[-1].removeprefix(".hidden ").strip()
+        # The exception-handling personality pointer of every object, and the
+        # bookkeeping AddressSanitizer adds beside each global.
+        if "DW.ref." in line or re.match(r"_*(odr_)?asan", name):
+            continue
+        found.append("%s: writable variable %s" % (os.path.basename(library), name))
+    return found
+
+
+def main(argv):
+    if len(argv) < 2:
+        raise SystemExit(__doc__)
+    problems = layer_problems(argv[1])
+    for library in argv[2:]:
+        problems += writable_variables(library)
+    for problem in problems:
+        print(problem)
+    print("layers and state: %s" % ("%d problems" % len(problems) if problems else "as they should be"))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
