@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_io.hpp"
+#include "platform/path_join.hpp"
 #include "platform/process_start.hpp"
 #include "platform/stop.hpp"
 
@@ -14,8 +15,7 @@ static constexpr std::string_view tile_suffix = ".pbm";
 // listing matches it exactly; glob(3) would also read wildcards in the
 // directory part.
 std::vector<std::string> tile_list(const std::string& pattern) {
-  const std::size_t slash = pattern.rfind('/');
-  const std::string prefix = slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+  const std::string prefix = directory_part(pattern);
   const std::string directory = prefix.empty() ? std::string(".") : prefix;
 
   std::vector<std::string> names;
@@ -34,7 +34,8 @@ std::vector<std::string> tile_list(const std::string& pattern) {
   paths.reserve(names.size());
   for (const std::string& name : names) {
     std::string path = prefix + name;
-    if (path.starts_with('-')) path.insert(0, "./");  // else the tracer takes it for an option
+    // Else the tracer takes it for an option.
+    if (path.starts_with('-')) path.insert(0, std::string(".") + path_separator);
     paths.push_back(std::move(path));
   }
   return paths;

@@ -3,13 +3,26 @@
 
 namespace dotkiln {
 
+// The platform's path separator: '\' on Windows, '/' elsewhere.
+#ifdef _WIN32
+inline constexpr char path_separator = '\\';
+#else
+inline constexpr char path_separator = '/';
+#endif
+
 // The platform's path join: one separator between the parts and the result
 // cleaned lexically (doubled separators, "." steps and trailing separators
 // removed, ".." folded into the step before it). An empty first part leaves
-// the second part alone.
+// the second part alone. Windows also turns every '/' into '\' and keeps a
+// volume ("C:", "\\server\share") as it is.
 std::string path_join(const std::string& dir, const std::string& name);
 
 // Lexical clean-up of one path, as the join applies it.
 std::string clean_path(const std::string& path);
+
+// The folder part of `path`: everything up to and including its last
+// separator (on Windows '\' or '/', or a drive "C:" with nothing after it),
+// empty when it has none.
+std::string directory_part(const std::string& path);
 
 }  // namespace dotkiln

@@ -1,0 +1,55 @@
+#include "platform/console.hpp"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/wide_text.hpp"
+
+namespace dotkiln {
+
+namespace {
+
+// A console shows UTF-16 text; anything else (a file, a pipe) gets the bytes
+// as they are, in binary mode, so every line ends with a single line feed.
+void write_stream(std::FILE* stream, DWORD standard_handle, std::string_view text) {
+  HANDLE handle = GetStdHandle(standard_handle);
+  DWORD mode = 0;
+  if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    std::fflush(stream);
+    const std::wstring wide = wide_from_utf8(text);
+    std::size_t done = 0;
+    while (done < wide.size()) {
+      // Large writes to a console can fail; it takes them in pieces.
+      const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+      DWORD written = 0;
+      if (!WriteConsoleW(handle, wide.data() + done, piece, &written, nullptr) || written == 0) break;
+      done += written;
+    }
+    return;
+  }
+  _setmode(_fileno(stream), _O_BINARY);
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
+void console_line(std::string_view label, std::string_view value) {
+  std::string line;
+  line.reserve(label.size() + value.size() + 2);
+  line.append(label).append(1, ' ').append(value).append(1, '\n');
+  console_write(line);
+}
+
+void console_write(std::string_view text) { write_stream(stdout, STD_OUTPUT_HANDLE, text); }
+
+void error_write(std::string_view text) {
+  std::fflush(stdout);
+  write_stream(stderr, STD_ERROR_HANDLE, text);
+}
+
+}  // namespace dotkiln

@@ -1,0 +1,120 @@
+#include "platform/file_io.hpp"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/failure.hpp"
+#include "platform/wide_text.hpp"
+#include "platform/windows/system_error.hpp"
+
+namespace dotkiln {
+
+namespace {
+
+HANDLE handle_of(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+
+bool is_directory(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Windows refuses to open a folder as a file with "access denied"; the POSIX
+// build says what the user needs to know, that it is a folder.
+[[noreturn]] void throw_open_failure(const std::string& path, const std::wstring& wide_path, DWORD error,
+                                     const char* folder_operation) {
+  if (error == ERROR_ACCESS_DENIED && is_directory(wide_path)) throw Failure{folder_operation, path, "Is a directory"};
+  throw_windows_failure("open", path, error);
+}
+
+// ReadFile and WriteFile take a 32-bit count.
+constexpr std::size_t largest_transfer = 1u << 30;
+
+}  // namespace
+
+std::string read_whole_file(const std::string& path) {
+  const FileHandle file = open_input_file(path);
+  std::string content;
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(handle_of(file), &size) && size.QuadPart > 0) content.reserve(static_cast<std::size_t>(size.QuadPart));
+  char buffer[65536];
+  try {
+    while (std::size_t count = read_some(file, path, buffer, sizeof buffer)) content.append(buffer, count);
+  } catch (...) {
+    release_file(file);
+    throw;
+  }
+  release_file(file);
+  return content;
+}
+
+FileHandle open_input_file(const std::string& path) {
+  const std::wstring wide_path = wide_from_utf8(path);
+  HANDLE file = CreateFileW(wide_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw_open_failure(path, wide_path, GetLastError(), "read");
+  return reinterpret_cast<FileHandle>(file);
+}
+
+std::size_t read_some(FileHandle file, const std::string& path, char* data, std::size_t size) {
+  DWORD count = 0;
+  const DWORD wanted = static_cast<DWORD>(size < largest_transfer ? size : largest_transfer);
+  if (!ReadFile(handle_of(file), data, wanted, &count, nullptr)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+    throw_windows_failure("read", path, error);
+  }
+  return count;
+}
+
+FileHandle create_output_file(const std::string& path) {
+  const std::wstring wide_path = wide_from_utf8(path);
+  HANDLE file = CreateFileW(wide_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw_open_failure(path, wide_path, GetLastError(), "open");
+  return reinterpret_cast<FileHandle>(file);
+}
+
+void write_all(FileHandle file, const std::string& path, const char* data, std::size_t size) {
+  while (size > 0) {
+    DWORD count = 0;
+    const DWORD wanted = static_cast<DWORD>(size < largest_transfer ? size : largest_transfer);
+    if (!WriteFile(handle_of(file), data, wanted, &count, nullptr)) throw_windows_failure("write", path, GetLastError());
+    data += count;
+    size -= count;
+  }
+}
+
+void close_file(FileHandle file, const std::string& path) {
+  if (!CloseHandle(handle_of(file))) throw_windows_failure("close", path, GetLastError());
+}
+
+void release_file(FileHandle file) noexcept { CloseHandle(handle_of(file)); }
+
+PathState path_state(const std::string& path) {
+  if (GetFileAttributesW(wide_from_utf8(path).c_str()) != INVALID_FILE_ATTRIBUTES) return PathState::exists;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathState::missing : PathState::unknown;
+}
+
+bool make_directories(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(wide_from_utf8(path)), error);
+  return !error;
+}
+
+std::vector<std::string> list_directory(const std::string& path) {
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator entry(std::filesystem::path(wide_from_utf8(path)), error);
+  for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
+    names.push_back(utf8_from_wide(entry->path().filename().wstring()));
+  if (error) {
+    if (path_state(path) == PathState::missing) return {};
+    throw Failure{"list", path, error.message()};
+  }
+  return names;
+}
+
+}  // namespace dotkiln

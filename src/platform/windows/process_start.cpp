@@ -1,0 +1,123 @@
+#include "platform/process_start.hpp"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/failure.hpp"
+#include "platform/wide_text.hpp"
+#include "platform/windows/system_error.hpp"
+#include "platform/windows_command_line.hpp"
+
+namespace dotkiln {
+
+namespace {
+
+std::string environment_variable(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+  value.resize(length < size ? length : 0);
+  return utf8_from_wide(value);
+}
+
+bool is_file(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(wide_from_utf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool ends_with_ignoring_case(const std::string& text, const std::string& ending) {
+  if (text.size() < ending.size()) return false;
+  for (std::size_t i = 0; i < ending.size(); ++i) {
+    const char character = text[text.size() - ending.size() + i];
+    const char lower = character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+    if (lower != ending[i]) return false;
+  }
+  return true;
+}
+
+// The program file to start: looked up as the Windows shell does, but never
+// in the current folder unless PATH names it.
+std::string program_file(const std::string& program) {
+  const std::string path_variable = environment_variable(L"PATH");
+  const std::string extensions = environment_variable(L"PATHEXT");
+  if (std::optional<std::string> found = find_windows_program(program, path_variable, extensions, is_file)) {
+    // Windows runs a batch file through cmd.exe, which would read every
+    // argument (a tile path with % or &) as shell text.
+    if (ends_with_ignoring_case(*found, ".bat") || ends_with_ignoring_case(*found, ".cmd"))
+      throw Failure{"cannot start", program,
+                    "it is a batch file, which Windows runs through cmd.exe; name the program itself"};
+    return *found;
+  }
+  std::string reason = error_reason(ENOENT);
+  if (std::optional<std::string> local = found_only_in_current_folder(program, path_variable, extensions, is_file))
+    reason += " (the current folder is not searched; to use the one there, write " + *local + ")";
+  throw Failure{"cannot start", program, reason};
+}
+
+// Owns a handle so that a failure cannot leak it.
+struct OwnedHandle {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  ~OwnedHandle() {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+HANDLE open_null_device(DWORD access) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+}
+
+}  // namespace
+
+ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args) {
+  const std::string file = program_file(program);
+  std::string command_line;
+  try {
+    command_line = windows_command_line(program, args);
+  } catch (const std::invalid_argument&) {
+    throw Failure{"cannot start", program, "a program name cannot hold a double quote"};
+  }
+  std::wstring wide_command_line = wide_from_utf8(command_line);
+
+  OwnedHandle null_input{open_null_device(GENERIC_READ)};
+  OwnedHandle null_output{open_null_device(GENERIC_WRITE)};
+  if (null_input.handle == INVALID_HANDLE_VALUE || null_output.handle == INVALID_HANDLE_VALUE)
+    throw_windows_failure("cannot start", program, GetLastError());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = null_input.handle;
+  startup.hStdOutput = null_output.handle;
+  startup.hStdError = null_output.handle;
+
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(wide_from_utf8(file).c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      nullptr, &startup, &process))
+    throw_windows_failure("cannot start", program, GetLastError());
+  OwnedHandle process_handle{process.hProcess};
+  OwnedHandle thread_handle{process.hThread};
+
+  DWORD status = 0;
+  if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_FAILED ||
+      !GetExitCodeProcess(process.hProcess, &status))
+    throw_windows_failure("cannot wait for", program, GetLastError());
+  return {false, static_cast<int>(status)};
+}
+
+std::size_t argument_cost(const std::string& argument) { return windows_argument_cost(argument); }
+
+std::size_t argument_budget(const std::string& program, const std::vector<std::string>& fixed_args) {
+  std::size_t used = 0;
+  try {
+    used = windows_command_line(program, fixed_args).size() + 1;  // and the terminating null
+  } catch (const std::invalid_argument&) {
+    return 0;  // such a program cannot be started at all; run_program says why
+  }
+  const std::size_t limit = windows_command_line_budget();
+  return limit > used ? limit - used : 0;
+}
+
+}  // namespace dotkiln

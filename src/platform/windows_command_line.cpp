@@ -1,0 +1,142 @@
+#include "platform/windows_command_line.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/windows_path.hpp"
+
+// Hand-written: no Debian library quotes for the Microsoft C runtime, and the
+// system's own SearchPathW ignores PATHEXT, so neither job has a ready helper.
+
+namespace dotkiln {
+
+namespace {
+
+// The characters that make the C runtime split or unquote; line feed and
+// vertical tab are not among them, but quoting them too costs nothing and
+// keeps other parsers from splitting there.
+constexpr const char* needs_quotes = " \t\n\v\"";
+
+std::vector<std::string> split_list(const std::string& list) {
+  std::vector<std::string> entries;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(';', start);
+    if (end == std::string::npos) end = list.size();
+    std::string entry = list.substr(start, end - start);
+    if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"') entry = entry.substr(1, entry.size() - 2);
+    if (!entry.empty()) entries.push_back(std::move(entry));
+    start = end + 1;
+  }
+  return entries;
+}
+
+bool equal_ignoring_case(const std::string& left, const std::string& right) {
+  auto lower = [](char letter) { return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter; };
+  return left.size() == right.size() &&
+         std::equal(left.begin(), left.end(), right.begin(), [&](char one, char other) { return lower(one) == lower(other); });
+}
+
+bool has_drive(const std::string& program) {
+  return program.size() >= 2 && program[1] == ':' &&
+         ((program[0] >= 'A' && program[0] <= 'Z') || (program[0] >= 'a' && program[0] <= 'z'));
+}
+
+bool has_directory_part(const std::string& program) {
+  return program.find_first_of("\\/") != std::string::npos || has_drive(program);
+}
+
+std::vector<std::string> extensions_of(const std::string& pathext_variable) {
+  std::vector<std::string> extensions = split_list(pathext_variable);
+  if (extensions.empty()) extensions = {".COM", ".EXE", ".BAT", ".CMD"};
+  return extensions;
+}
+
+// The file names the shell tries for a program, in order.
+std::vector<std::string> candidates_for(const std::string& program, const std::string& pathext_variable) {
+  const std::vector<std::string> extensions = extensions_of(pathext_variable);
+  std::size_t component_start = program.find_last_of("\\/");
+  component_start = component_start == std::string::npos ? (has_drive(program) ? 2 : 0) : component_start + 1;
+  std::size_t dot = program.rfind('.');
+  if (dot != std::string::npos && dot < component_start) dot = std::string::npos;
+  std::vector<std::string> candidates;
+  if (dot != std::string::npos) {
+    candidates.push_back(program);
+    const std::string extension = program.substr(dot);
+    auto known = [&](const std::string& entry) { return equal_ignoring_case(entry, extension); };
+    if (std::any_of(extensions.begin(), extensions.end(), known)) return candidates;
+  }
+  for (const std::string& extension : extensions) candidates.push_back(program + extension);
+  return candidates;
+}
+
+}  // namespace
+
+std::string quote_windows_argument(const std::string& argument) {
+  if (!argument.empty() && argument.find_first_of(needs_quotes) == std::string::npos) return argument;
+  std::string quoted = "\"";
+  std::size_t backslashes = 0;
+  for (char character : argument) {
+    if (character == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes count only before a double quote: there each one is doubled
+    // and one more escapes the quote.
+    quoted.append(character == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    quoted += character;
+    backslashes = 0;
+  }
+  quoted.append(backslashes * 2, '\\');  // before the closing quote
+  quoted += '"';
+  return quoted;
+}
+
+std::string windows_command_line(const std::string& program, const std::vector<std::string>& args) {
+  if (program.find('"') != std::string::npos) {
+    throw std::invalid_argument("a program name cannot hold a double quote: " + program);
+  }
+  std::string line = program.empty() || program.find_first_of(needs_quotes) != std::string::npos
+                         ? "\"" + program + "\""
+                         : program;
+  for (const std::string& argument : args) {
+    line += ' ';
+    line += quote_windows_argument(argument);
+  }
+  return line;
+}
+
+std::optional<std::string> find_windows_program(const std::string& program, const std::string& path_variable,
+                                                const std::string& pathext_variable,
+                                                const std::function<bool(const std::string&)>& is_file) {
+  if (program.empty()) return std::nullopt;
+  const std::vector<std::string> candidates = candidates_for(program, pathext_variable);
+  if (has_directory_part(program)) {
+    for (const std::string& candidate : candidates) {
+      if (is_file(candidate)) return candidate;
+    }
+    return std::nullopt;
+  }
+  for (const std::string& folder : split_list(path_variable)) {
+    for (const std::string& candidate : candidates) {
+      std::string path = join_windows_path(folder, candidate);
+      if (is_file(path)) return path;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> found_only_in_current_folder(const std::string& program, const std::string& path_variable,
+                                                        const std::string& pathext_variable,
+                                                        const std::function<bool(const std::string&)>& is_file) {
+  if (program.empty() || has_directory_part(program)) return std::nullopt;
+  if (find_windows_program(program, path_variable, pathext_variable, is_file)) return std::nullopt;
+  for (const std::string& candidate : candidates_for(program, pathext_variable)) {
+    if (is_file(candidate)) return ".\\" + candidate;
+  }
+  return std::nullopt;
+}
+
+std::size_t windows_argument_cost(const std::string& argument) { return quote_windows_argument(argument).size() + 1; }
+
+}  // namespace dotkiln

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Cross-builds dotkiln.exe for 64-bit Windows in build-windows/, with the
+# MinGW-w64 toolchain and the cross prefix of tools/install-windows-deps.sh.
+# The test programs run under Wine: ctest --test-dir build-windows
+#
+#   tools/build-windows.sh [--no-install] [more cmake arguments]
+#
+# --no-install only checks that the dependencies are in place instead of
+# installing what is missing (which needs root or sudo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" = "--no-install" ]; then
+  shift
+  bash tools/install-windows-deps.sh --check
+else
+  bash tools/install-windows-deps.sh
+fi
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror -DDOTKILN_BENCH=OFF -DDOTKILN_FUZZ=OFF "$@"
+cmake --build build-windows -j "$(nproc)"
+echo "built $PWD/build-windows/dotkiln.exe"

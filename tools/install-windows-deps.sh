@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Sets up the Windows cross build: installs the MinGW-w64 compiler and Wine from
+# Debian, then builds the libraries dotkiln links (utf8proc, GoogleTest) with
+# that compiler into a cross prefix and copies the header-only nlohmann-json
+# there, with the package files that cmake/mingw-w64-x86_64.cmake finds.
+#
+#   tools/install-windows-deps.sh          install what is missing
+#   tools/install-windows-deps.sh --check  only say whether all is in place
+#
+# Each step is skipped when its result is already there for the same Debian
+# package version; remove build-windows-deps/ to force a rebuild.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+deps_dir=${DOTKILN_WINDOWS_DEPS:-$repo/build-windows-deps}
+prefix=$deps_dir/prefix
+export WINEPREFIX=$deps_dir/wine
+triple=x86_64-w64-mingw32
+toolchain=$repo/cmake/mingw-w64-x86_64.cmake
+check_only=no
+[ "${1:-}" = "--check" ] && check_only=yes
+
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+export DEBIAN_FRONTEND=noninteractive
+
+packages=(g++-mingw-w64-x86-64-posix wine wine64 cmake make pkg-config
+          nlohmann-json3-dev googletest dpkg-dev)
+
+elapsed() { echo "$(( $(date +%s) - $1 ))s"; }
+package_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true; }
+# A stamp file holds the version a step was done for, so an upgrade redoes it.
+stamp_matches() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
+
+missing_packages() {
+  local package
+  for package in "${packages[@]}"; do
+    [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" = "install ok installed" ] || echo "$package"
+  done
+}
+
+# Adds deb-src entries beside the entry of this release's main archive,
+# copied from it so the mirror and the signing key stay the same.
+enable_source_packages() {
+  local codename entry file line
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  if apt-get indextargets --format '$(RELEASE)' 'Created-By: Sources' | grep -qx "$codename"; then
+    return
+  fi
+  entry=$(apt-get indextargets --format '$(RELEASE) $(SOURCESENTRY)' 'Created-By: Packages' \
+            | awk -v release="$codename" '$1 == release { print $2; exit }')
+  if [ -z "$entry" ]; then
+    echo "no apt source for Debian $codename found; cannot fetch source packages" >&2
+    exit 1
+  fi
+  file=${entry%:*}
+  line=${entry##*:}
+  case "$file" in
+    *.sources)
+      # The deb822 stanza that holds the entry, with Types changed to deb-src.
+      awk -v target="$line" '
+        function emit() { if (stanza_start && stanza_start <= target && target < NR) printf "%s", stanza }
+        /^[[:space:]]*$/ { emit(); stanza = ""; stanza_start = 0; next }
+        { if (!stanza_start) stanza_start = NR
+          stanza = stanza ($0 ~ /^Types:/ ? "Types: deb-src" : $0) "\n" }
+        END { NR++; emit() }' "$file" | $SUDO tee /etc/apt/sources.list.d/dotkiln-deb-src.sources >/dev/null
+      ;;
+    *)
+      sed -n "${line}p" "$file" | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /' \
+        | $SUDO tee /etc/apt/sources.list.d/dotkiln-deb-src.list >/dev/null
+      ;;
+  esac
+  $SUDO apt-get update
+}
+
+install_packages() {
+  local missing
+  missing=$(missing_packages)
+  if [ -n "$missing" ]; then
+    $SUDO apt-get update
+    # shellcheck disable=SC2086
+    $SUDO apt-get install -y $missing
+  fi
+  enable_source_packages
+}
+
+# utf8proc: Debian ships no MinGW build, so its source package's single C file
+# is compiled into a static library with a pkg-config file beside it.
+build_utf8proc() {
+  local version source_dir stamp=$prefix/lib/utf8proc.stamp
+  version=$(apt-cache showsrc utf8proc | awk '/^Version:/ { print $2; exit }')
+  if [ -z "$version" ]; then  # deb-src entries present but their lists not fetched yet
+    $SUDO apt-get update
+    version=$(apt-cache showsrc utf8proc | awk '/^Version:/ { print $2; exit }')
+  fi
+  stamp_matches "$stamp" "$version" && return
+  mkdir -p "$deps_dir/src" "$prefix/lib/pkgconfig" "$prefix/include"
+  (cd "$deps_dir/src" && rm -rf utf8proc-* utf8proc_* && apt-get source -q utf8proc="$version")
+  source_dir=$(find "$deps_dir/src" -maxdepth 1 -type d -name 'utf8proc-*' | head -n 1)
+  local object=$deps_dir/src/utf8proc.o
+  # UTF8PROC_STATIC: without it the header declares every function dllimport.
+  $triple-gcc-posix -O2 -DUTF8PROC_STATIC -c "$source_dir/utf8proc.c" -o "$object"
+  rm -f "$prefix/lib/libutf8proc.a"
+  $triple-ar rcs "$prefix/lib/libutf8proc.a" "$object"
+  cp "$source_dir/utf8proc.h" "$prefix/include/"
+  cat >"$prefix/lib/pkgconfig/libutf8proc.pc" <<EOF
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: libutf8proc
+Description: UTF-8 processing C library, static MinGW-w64 build
+Version: ${version%%-*}
+Libs: -L\${libdir} -lutf8proc
+Cflags: -I\${includedir} -DUTF8PROC_STATIC
+EOF
+  echo "$version" >"$stamp"
+}
+
+# nlohmann-json is header-only: the Debian headers and CMake package files
+# serve as they are, copied so the cross build finds them inside the prefix.
+copy_nlohmann_json() {
+  local version config_dir stamp=$prefix/share/nlohmann_json.stamp
+  version=$(package_version nlohmann-json3-dev)
+  stamp_matches "$stamp" "$version" && return
+  config_dir=$(dirname "$(dpkg -L nlohmann-json3-dev | grep '/nlohmann_jsonConfig.cmake$' | head -n 1)")
+  mkdir -p "$prefix/include" "$prefix/share/cmake"
+  rm -rf "$prefix/include/nlohmann" "$prefix/share/cmake/nlohmann_json"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  # The targets file finds the include folder relative to its own place,
+  # three levels up: share/cmake/nlohmann_json keeps that pointing into the prefix.
+  cp -r "$config_dir" "$prefix/share/cmake/nlohmann_json"
+  echo "$version" >"$stamp"
+}
+
+build_googletest() {
+  local version stamp=$prefix/lib/googletest.stamp build_dir=$deps_dir/googletest-build
+  version=$(package_version googletest)
+  stamp_matches "$stamp" "$version" && return
+  rm -rf "$build_dir"
+  # Windows threads instead of pthreads: GoogleTest's own Windows code path.
+  cmake -S /usr/src/googletest -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -Dgtest_disable_pthreads=ON
+  cmake --build "$build_dir" -j "$(nproc)"
+  cmake --install "$build_dir"
+  echo "$version" >"$stamp"
+}
+
+# The Wine prefix the test programs run in; made once, because the first start
+# of Wine spends most of a minute setting it up.
+init_wine_prefix() {
+  [ -f "$WINEPREFIX/system.reg" ] && return
+  mkdir -p "$WINEPREFIX"
+  # No Mono or Gecko: console test programs need neither, and they cannot be downloaded.
+  if ! WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >"$deps_dir/wineboot.log" 2>&1; then
+    cat "$deps_dir/wineboot.log" >&2
+    exit 1
+  fi
+  wineserver -w
+}
+
+check() {
+  local problems=0 missing
+  missing=$(missing_packages)
+  if [ -n "$missing" ]; then echo "missing Debian packages:" $missing; problems=1; fi
+  for file in "$prefix/lib/libutf8proc.a" "$prefix/lib/pkgconfig/libutf8proc.pc" \
+              "$prefix/include/nlohmann/json.hpp" "$prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" \
+              "$prefix/lib/cmake/GTest/GTestConfig.cmake" "$WINEPREFIX/system.reg"; do
+    [ -f "$file" ] || { echo "missing $file"; problems=1; }
+  done
+  return $problems
+}
+
+if [ "$check_only" = yes ]; then
+  check && echo "Windows build dependencies are in place in $deps_dir"
+  exit
+fi
+
+start=$(date +%s); install_packages; echo "Debian packages: $(elapsed "$start")"
+start=$(date +%s); build_utf8proc; echo "utf8proc: $(elapsed "$start")"
+start=$(date +%s); copy_nlohmann_json; echo "nlohmann-json: $(elapsed "$start")"
+start=$(date +%s); build_googletest; echo "GoogleTest: $(elapsed "$start")"
+start=$(date +%s); init_wine_prefix; echo "Wine prefix: $(elapsed "$start")"
+check
+echo "cross prefix: $prefix"
