@@ -186,12 +186,58 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
   bool started_ = false;
 };
 
+// "line L, column C" of the byte at `offset`, both counted from 1.
+std::string position_text(const std::string& text, std::size_t offset) {
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
+}
+
+std::size_t first_invalid_utf8(const std::string& text) {
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  std::size_t offset = 0;
+  while (offset < text.size()) {
+    utf8proc_int32_t code_point = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(bytes + offset, static_cast<utf8proc_ssize_t>(text.size() - offset), &code_point);
+    if (length <= 0) return offset;
+    offset += static_cast<std::size_t>(length);
+  }
+  return std::string::npos;
+}
+
+std::string hex_byte(char byte) {
+  constexpr char digits[] = "0123456789ABCDEF";
+  const auto value = static_cast<unsigned char>(byte);
+  return {digits[value >> 4], digits[value & 0xF]};
+}
+
 }  // namespace
 
 bool decode_config(const std::string& text, const std::string& filename, JsonSetting& setting, std::string& error) {
-  // Windows editors offer UTF-16 ("Unicode"); say so rather than report its first byte.
-  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+  // Windows editors offer UTF-16 ("Unicode"); say so rather than report its
+  // first byte. Without a byte-order mark it shows as NUL bytes between the
+  // ASCII characters.
+  const bool utf16_mark = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+  const bool utf16_plain = text.size() >= 2 && (text[0] == '\0' || text[1] == '\0');
+  if (utf16_mark || utf16_plain) {
     error = filename + ": invalid JSON: the file is in UTF-16; save it as UTF-8";
+    return false;
+  }
+  // The parser would take a NUL byte for the end of the text and accept what came before.
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+    error = filename + ": invalid JSON: a NUL byte at " + position_text(text, nul) + "; JSON text never holds one";
+    return false;
+  }
+  if (const std::size_t bad = first_invalid_utf8(text); bad != std::string::npos) {
+    error = filename + ": invalid JSON: the byte 0x" + hex_byte(text[bad]) + " at " + position_text(text, bad) +
+            " is not UTF-8 (a file in Shift_JIS or another code page?); save it as UTF-8";
     return false;
   }
   JsonSetting decoded;

@@ -1,13 +1,24 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "fontbuild/external_program.hpp"
 #include "glyphs/conversion.hpp"
 
 namespace dotkiln {
 
-// Drives the tracer, FontForge and ttx to the finished TrueType font, with
-// the OS/2 average character width set to 1024 in between. `ttf_option` is
-// the value of the ttf command-line option. A failed step is a fatal stop.
-void batch_build(const Conversion& conversion, const std::string& ttf_option);
+// Drives the tracer, FontForge and ttx to the finished TrueType font
+// `ttf_filename`, with the OS/2 average character width set to 1024 in
+// between. `tile_codes` are the code points of the tiles the run wrote: the
+// tracer gets exactly those. A failed step is a fatal stop; a setting the
+// build needs that is not set is one too, before anything runs.
+void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
+                 const std::string& ttf_filename);
+
+// The tracer calls for `tiles`: split over `processors` calls run at once,
+// and further where a call would not fit on one command line.
+std::vector<ProgramCall> tracer_calls(const std::string& potrace, const std::vector<std::string>& tiles,
+                                      unsigned processors);
 
 }  // namespace dotkiln

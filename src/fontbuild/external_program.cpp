@@ -1,14 +1,93 @@
 #include "fontbuild/external_program.hpp"
 
+#include <optional>
+
+#include "platform/failure.hpp"
+#include "platform/file_io.hpp"
 #include "platform/process_start.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
 
+namespace {
+
+// One call under way, with the log its output goes to.
+struct CallInProgress {
+  RunningProgram running;
+  std::string log;
+  bool started = false;
+  std::optional<std::string> failure;  // the stop text, once it failed
+};
+
+std::string log_text(const std::string& log) {
+  try {
+    return read_whole_file(log);
+  } catch (const Failure&) {
+    return {};  // a log that cannot be read only costs the program's own words
+  }
+}
+
+}  // namespace
+
+std::string failed_program_text(const std::string& what, const std::string& log, std::size_t line_count) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < log.size()) {
+    std::size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  if (lines.empty()) return what;
+  std::string text = what + "; the last lines it wrote:";
+  for (std::size_t i = lines.size() > line_count ? lines.size() - line_count : 0; i < lines.size(); ++i)
+    text += "\n  " + lines[i];
+  return text;
+}
+
+void run_external_programs(const std::vector<ProgramCall>& calls) {
+  std::vector<CallInProgress> progress(calls.size());
+  bool start_failed = false;
+  for (std::size_t i = 0; i < calls.size() && !start_failed; ++i) {
+    CallInProgress& call = progress[i];
+    try {
+      call.log = make_temporary_file("dotkiln-log");
+      call.running = start_program(calls[i].program, calls[i].args, call.log);
+      call.started = true;
+    } catch (const Failure& failure) {
+      call.failure = failure.text();
+      start_failed = true;  // the calls already started are still waited for
+    }
+  }
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    CallInProgress& call = progress[i];
+    if (call.started) {
+      const std::string& program = calls[i].program;
+      try {
+        const ProgramEnd end = wait_program(call.running);
+        if (end.by_signal) {
+          call.failure = failed_program_text(program + " was ended by signal " + std::to_string(end.status),
+                                             log_text(call.log));
+        } else if (end.status != 0) {
+          call.failure = failed_program_text(program + " ended with exit status " + std::to_string(end.status),
+                                             log_text(call.log));
+        }
+      } catch (const Failure& failure) {
+        call.failure = failure.text();
+      }
+    }
+    if (!call.log.empty()) remove_file(call.log);
+  }
+  for (const CallInProgress& call : progress) {
+    if (call.failure) fatal_stop(*call.failure);
+  }
+}
+
 void run_external_program(const std::string& program, const std::vector<std::string>& args) {
-  const ProgramEnd end = stop_on_failure(StopKind::fatal, [&] { return run_program(program, args); });
-  if (end.by_signal) fatal_stop(program + " was ended by signal " + std::to_string(end.status));
-  if (end.status != 0) fatal_stop(program + " ended with exit status " + std::to_string(end.status));
+  run_external_programs({{program, args}});
 }
 
 }  // namespace dotkiln

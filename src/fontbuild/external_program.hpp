@@ -4,9 +4,24 @@
 
 namespace dotkiln {
 
+struct ProgramCall {
+  std::string program;
+  std::vector<std::string> args;
+};
+
 // Runs one step of the build: `program` with `args`, waited for. A program
 // that cannot be started or that ends with a status other than 0 is a fatal
-// stop naming the program and saying which it was.
+// stop naming the program, saying which it was, and ending with the last
+// lines the program wrote (its output goes to a temporary log, removed
+// afterwards).
 void run_external_program(const std::string& program, const std::vector<std::string>& args);
+
+// Runs the calls at once and waits for all of them; then the first call in
+// the list that failed is the fatal stop, as above.
+void run_external_programs(const std::vector<ProgramCall>& calls);
+
+// The stop text for a program that ended with `status`, with the last lines
+// of `log` (at most `line_count`) after it, each indented.
+std::string failed_program_text(const std::string& what, const std::string& log, std::size_t line_count = 20);
 
 }  // namespace dotkiln

@@ -33,7 +33,7 @@ void output_font_forge_script(const Conversion& conversion, const std::string& f
   // Every path goes through fontforge_string: FontForge would drop the
   // backslashes of a Windows path written raw, and reads no \t or \u escape.
   stop_on_failure(StopKind::error, [&] {
-    BufferedWriter out(script_filename);
+    BufferedWriter out(script_filename, WriteMode::replace_when_complete);
     out.write(script_head);
     out.write("Open(" + fontforge_string(setting.Data.FontForgeTemplate) + ")\n");
     out.write("Import(" + fontforge_string(bdf_filename) + ")\n");

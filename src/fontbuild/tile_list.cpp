@@ -1,44 +1,62 @@
 #include "fontbuild/tile_list.hpp"
 
 #include <algorithm>
+#include <set>
 
+#include "output/pbm_writer.hpp"
+#include "platform/failure.hpp"
 #include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
 #include "platform/process_start.hpp"
-#include "platform/stop.hpp"
 
 namespace dotkiln {
 
-static constexpr std::string_view tile_suffix = ".pbm";
+namespace {
 
-// The pattern's meaning is fixed ("*.pbm" in one directory), so a directory
-// listing matches it exactly; glob(3) would also read wildcards in the
-// directory part.
-std::vector<std::string> tile_list(const std::string& pattern) {
-  const std::string prefix = directory_part(pattern);
-  const std::string directory = prefix.empty() ? std::string(".") : prefix;
+std::set<std::string> tile_names(const std::vector<std::int32_t>& tile_codes) {
+  std::set<std::string> names;
+  for (std::int32_t code : tile_codes) names.insert(pbm_tile_name(code));
+  return names;
+}
 
-  std::vector<std::string> names;
-  try {
-    names = list_directory(directory);
-  } catch (const Failure& failure) {
-    fatal_stop("cannot list the tiles in " + directory + ": " + failure.reason);
-  }
-  std::erase_if(names, [](const std::string& name) {
-    return name.size() <= tile_suffix.size() || name[0] == '.' || !name.ends_with(tile_suffix);
-  });
-  if (names.empty()) return {pattern};
+bool is_hex_digit(char character) {
+  return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f') ||
+         (character >= 'A' && character <= 'F');
+}
 
-  std::sort(names.begin(), names.end());
+// "u", one or more hexadecimal digits, ".svg": what the tracer makes of a tile.
+bool is_outline_name(const std::string& name) {
+  constexpr std::string_view suffix = ".svg";
+  if (name.size() < 1 + 1 + suffix.size() || name[0] != 'u' || !name.ends_with(suffix)) return false;
+  return std::all_of(name.begin() + 1, name.end() - static_cast<std::ptrdiff_t>(suffix.size()), is_hex_digit);
+}
+
+}  // namespace
+
+std::vector<std::string> tile_list(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes) {
   std::vector<std::string> paths;
-  paths.reserve(names.size());
-  for (const std::string& name : names) {
-    std::string path = prefix + name;
+  for (const std::string& name : tile_names(tile_codes)) {  // a set: sorted bytewise, each once
+    std::string path = path_join(tile_directory, name);
     // Else the tracer takes it for an option.
     if (path.starts_with('-')) path.insert(0, std::string(".") + path_separator);
     paths.push_back(std::move(path));
   }
   return paths;
+}
+
+void remove_stale_outlines(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes) {
+  const std::set<std::string> tiles = tile_names(tile_codes);
+  std::vector<std::string> names;
+  try {
+    names = list_directory(tile_directory.empty() ? std::string(".") : tile_directory);
+  } catch (const Failure&) {
+    return;  // nothing can be tidied; the tracer reports a folder it cannot use
+  }
+  for (const std::string& name : names) {
+    if (!is_outline_name(name)) continue;
+    const std::string tile = name.substr(0, name.size() - 4) + ".pbm";
+    if (!tiles.contains(tile)) remove_file(path_join(tile_directory, name));
+  }
 }
 
 std::vector<std::vector<std::string>> split_by_budget(const std::vector<std::string>& paths, std::size_t budget) {
@@ -52,6 +70,22 @@ std::vector<std::vector<std::string>> split_by_budget(const std::vector<std::str
     }
     groups.back().push_back(path);
     group_cost += cost;
+  }
+  return groups;
+}
+
+std::vector<std::vector<std::string>> split_for_tracing(const std::vector<std::string>& paths, std::size_t parts,
+                                                        std::size_t budget) {
+  std::vector<std::vector<std::string>> groups;
+  parts = std::max<std::size_t>(1, std::min(parts, paths.size()));
+  std::size_t start = 0;
+  for (std::size_t part = 0; part < parts; ++part) {
+    // The first (size % parts) parts take one path more.
+    const std::size_t size = paths.size() / parts + (part < paths.size() % parts ? 1 : 0);
+    const std::vector<std::string> share(paths.begin() + static_cast<std::ptrdiff_t>(start),
+                                         paths.begin() + static_cast<std::ptrdiff_t>(start + size));
+    for (std::vector<std::string>& group : split_by_budget(share, budget)) groups.push_back(std::move(group));
+    start += size;
   }
   return groups;
 }

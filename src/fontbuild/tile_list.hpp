@@ -1,24 +1,31 @@
 #pragma once
-// The tracer's input files. potrace does not expand wildcards, so the tile
-// pattern is expanded here, and the list is cut into pieces that each fit on
-// one command line.
+// The tracer's input files: exactly the tiles this run wrote, cut into pieces
+// that each fit on one command line and keep every core busy.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace dotkiln {
 
-// The paths of the files that `pattern`, a directory part and "*.pbm", names:
-// the directory part followed by each entry whose name ends in ".pbm" and does
-// not begin with a full stop, sorted bytewise, with "./" before a path that
-// would begin with a dash. A pattern that matches nothing
-// comes back as itself, so the tracer reports the missing input. A directory
-// that cannot be read is a fatal stop.
-std::vector<std::string> tile_list(const std::string& pattern);
+// The paths of the tiles of `tile_codes` in `tile_directory` (each once),
+// sorted bytewise by name, with "./" (".\" on Windows) before a path that
+// would begin with a dash.
+std::vector<std::string> tile_list(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes);
+
+// Removes the outlines in `tile_directory` that are named like a tile's
+// ("u", hexadecimal digits, ".svg") but belong to no tile of `tile_codes`:
+// left from an earlier run, they would join the font.
+void remove_stale_outlines(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes);
 
 // Cuts `paths` into consecutive groups, in order, whose cost (argument_cost
-// of each path) stays within `budget`; a path
-// that alone is over the budget gets a group of its own.
+// of each path) stays within `budget`; a path that alone is over the budget
+// gets a group of its own.
 std::vector<std::vector<std::string>> split_by_budget(const std::vector<std::string>& paths, std::size_t budget);
+
+// Cuts `paths` into `parts` consecutive groups of nearly equal size (fewer
+// when there are fewer paths), each then cut by split_by_budget.
+std::vector<std::vector<std::string>> split_for_tracing(const std::vector<std::string>& paths, std::size_t parts,
+                                                        std::size_t budget);
 
 }  // namespace dotkiln

@@ -34,4 +34,14 @@ struct JsonSetting {
   BatchSetting Batch;
 };
 
+// The configuration key of a field ("data"."cp932Table") and what the run
+// uses it for ("the Shift_JIS table"), for messages.
+struct SettingKey {
+  std::string key_path;
+  const char* role = "";
+};
+
+// The key of `field`, which must be a field of `setting` (found by address).
+SettingKey setting_key(const JsonSetting& setting, const std::string& field);
+
 }  // namespace dotkiln

@@ -10,12 +10,22 @@
 
 namespace dotkiln {
 
+// How an output takes the place of what was there.
+enum class WriteMode {
+  in_place,               // emptied at once and written as the run goes
+  replace_when_complete,  // written beside it and put in its place by close():
+                          // a run that stops leaves the old file as it was
+};
+
 class BufferedWriter {
  public:
   static constexpr std::size_t buffer_size = 4096;
 
-  // Creates or empties `path` (mode 0644).
-  explicit BufferedWriter(std::string path);
+  // Creates or empties `path` (mode 0644), or with replace_when_complete a
+  // file beside it (see replacement_path); failures name `path`.
+  explicit BufferedWriter(std::string path, WriteMode mode = WriteMode::in_place);
+  // Takes over a file that is already open, written in place.
+  BufferedWriter(FileHandle file, std::string path);
   ~BufferedWriter();
   BufferedWriter(const BufferedWriter&) = delete;
   BufferedWriter& operator=(const BufferedWriter&) = delete;
@@ -34,7 +44,8 @@ class BufferedWriter {
   }
 
   void flush();
-  // Flushes and closes the file; the writer must not be used afterwards.
+  // Flushes and closes the file, and puts a replacement in its place; the
+  // writer must not be used afterwards.
   void close();
 
   const std::string& path() const { return path_; }
@@ -43,6 +54,7 @@ class BufferedWriter {
   void write_slow(std::string_view bytes);
 
   std::string path_;
+  std::string replacement_;  // the file written until close(), or empty
   FileHandle file_;
   bool open_ = true;
   std::size_t used_ = 0;

@@ -22,6 +22,23 @@ std::size_t read_some(FileHandle file, const std::string& path, char* data, std:
 
 // Creates `path` or empties it, opened for reading and writing, mode 0644.
 FileHandle create_output_file(const std::string& path);
+
+// Where a new version of `path` is written before it replaces the old one:
+// a file beside it (so the rename stays on one volume), when `path` is a
+// regular file or does not exist yet. Empty when the output must be written
+// in place: a device such as /dev/null, a folder (whose open then fails as
+// before), or a file the folder does not let us create a sibling of while
+// the file itself is writable. A regular file that is not writable is a
+// Failure "open PATH: Permission denied", as writing it in place would be.
+std::string replacement_path(const std::string& path);
+// Puts `replacement` in the place of `path` in one step.
+void replace_file(const std::string& replacement, const std::string& path);
+// Removes a file; errors are not looked at (it is only tidying up).
+void remove_file(const std::string& path) noexcept;
+
+// Creates a new empty file with a unique name in the system's temporary
+// folder, its name beginning with `stem`, and returns its path.
+std::string make_temporary_file(const std::string& stem);
 // Writes all `size` bytes of `data`.
 void write_all(FileHandle file, const std::string& path, const char* data, std::size_t size);
 // Closes the file; a failure to close is a Failure too (the last buffered
@@ -29,6 +46,9 @@ void write_all(FileHandle file, const std::string& path, const char* data, std::
 void close_file(FileHandle file, const std::string& path);
 // Closes the file when a stop is already under way: errors are not looked at.
 void release_file(FileHandle file) noexcept;
+
+// The working directory, as relative paths are taken from it.
+std::string working_directory();
 
 enum class PathState { exists, missing, unknown };
 // Whether `path` exists; `unknown` when the test itself failed for another reason.

@@ -19,4 +19,9 @@ struct InputFile {
 std::optional<std::string> input_as_output_clash(const std::string& output, const char* output_role,
                                                  const std::vector<InputFile>& inputs);
 
+// Whether two paths name the same file: one existing regular file however
+// they are spelt, or, when one does not exist yet, the same place once what
+// exists of each is resolved.
+bool same_file(const std::string& first, const std::string& second);
+
 }  // namespace dotkiln

@@ -20,6 +20,10 @@ std::string path_join(const std::string& dir, const std::string& name);
 // Lexical clean-up of one path, as the join applies it.
 std::string clean_path(const std::string& path);
 
+// Whether `path` is taken from the working directory: on Windows one that
+// starts with neither a separator nor a drive and a separator.
+bool is_relative_path(const std::string& path);
+
 // The folder part of `path`: everything up to and including its last
 // separator (on Windows '\' or '/', or a drive "C:" with nothing after it),
 // empty when it has none.

@@ -1,6 +1,7 @@
 #pragma once
 // Starting an external program and waiting for it.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,26 @@ struct ProgramEnd {
 
 // Runs `program` with `args` and waits for it: no shell in between, a program
 // without a directory part looked up in the search path, working directory
-// and environment inherited, standard input, output and error on the null
-// device. A program that cannot be started, or waited for, throws a Failure
-// with the operation "cannot start" ("cannot wait for") and the program.
-ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args);
+// and environment inherited, standard input on the null device, standard
+// output and error into the file `output_log` (emptied first), or on the
+// null device when it is empty. A program that cannot be started, or waited
+// for, throws a Failure with the operation "cannot start" ("cannot wait
+// for") and the program.
+ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& output_log = {});
+
+// The same in two steps, so that several programs can run at once.
+struct RunningProgram {
+  std::intptr_t id = 0;  // a process id on POSIX, a process handle on Windows
+  std::string program;
+};
+RunningProgram start_program(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& output_log = {});
+// Waits for the program to end; every started program must be waited for.
+ProgramEnd wait_program(const RunningProgram& running);
+
+// How many programs the machine runs at once (at least 1).
+unsigned processor_count();
 
 // What one argument takes of the command-line budget.
 std::size_t argument_cost(const std::string& argument);

@@ -39,7 +39,8 @@ TEST(Program, MissingConfigurationIsAFatalStop) {
   auto r = run_dotkiln_program({}, dir.path(), true);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "json_filename dotkiln.json\n");
-  EXPECT_EQ(r.err, "open dotkiln.json: No such file or directory\n");
+  EXPECT_EQ(r.err, "open dotkiln.json: No such file or directory (the configuration file, -config; relative paths "
+                   "are taken from the working directory " + dir.path() + ")\n");
   // Both streams in one file keep the order in which they were written.
   EXPECT_EQ(r.both, r.out + r.err);
   EXPECT_TRUE(list_dir(dir.path()).empty());
@@ -68,24 +69,24 @@ TEST(Program, UnknownFontTypeStopsAfterItsConsoleLine) {
   auto r = run_dotkiln_program({"-font_type", "24"}, dir.path());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "json_filename dotkiln.json\nfont_type 24\n");
-  EXPECT_EQ(r.err, "24\n");
+  EXPECT_EQ(r.err, "unknown font type \"24\": use 12, 16, 12a8 or 16k12\n");
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"dotkiln.json"});
 }
 
-TEST(Program, EmptyConfigurationStopsAtTheTable) {
+TEST(Program, EmptyConfigurationNamesTheFirstKeyItNeeds) {
   TempDir dir;
   write_file(dir.file("dotkiln.json"), "{}");
   auto r = run_dotkiln_program({"-font_type=12a8"}, dir.path());
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "json_filename dotkiln.json\nfont_type 12a8\n");
-  EXPECT_EQ(r.err, "open : No such file or directory\n");
+  EXPECT_EQ(r.err, "dotkiln.json: \"data\".\"cp932Table\" (the Shift_JIS table) is not set\n");
   EXPECT_EQ(list_dir(dir.path()), std::vector<std::string>{"dotkiln.json"});
 }
 
-// A configuration whose inputs exist but hold nothing, so the run gets as far
-// as the stage a test wants to break.
+// A configuration whose inputs exist but hold next to nothing, so the run
+// gets as far as the stage a test wants to break.
 void write_minimal_inputs(const TempDir& dir, const std::string& extra_keys) {
-  write_file(dir.file("table.txt"), "");
+  write_file(dir.file("table.txt"), "0x8140\t0x3000\n");
   write_file(dir.file("header.bdf"), "STARTFONT 2.1\nCHARS 0\n");
   write_file(dir.file("ank.bdf"), "STARTFONT 2.1\nENDFONT\n");
   write_file(dir.file("dotkiln.json"), R"({"pbmDir": "tiles/a/b", "data": {"cp932Table": "table.txt",
@@ -93,29 +94,30 @@ void write_minimal_inputs(const TempDir& dir, const std::string& extra_keys) {
 }
 
 TEST(Program, StopsOfTheRunStages) {
+  TempDir where;  // the working directory's name, for the messages: each case gets one of its own
+  const std::string relative = "; relative paths are taken from the working directory ";
   const struct {
     std::string name;
     std::string keys;
     std::vector<std::string> args;
     int status;
     std::string out;
-    std::string err;
-    std::vector<std::string> files;  // entries of the working directory afterwards
-    std::string bdf;                 // content of out.bdf when it exists
+    std::string err;  // "@" stands for the working directory
   } cases[] = {
       {"missing table", R"(, "outputBdf": "out.bdf", "data": {"cp932Table": "nope.txt"})", {}, 2,
-       "json_filename dotkiln.json\nfont_type 12\n", "open nope.txt: No such file or directory\n",
-       {"ank.bdf", "dotkiln.json", "header.bdf", "table.txt", "tiles"}, ""},
+       "json_filename dotkiln.json\nfont_type 12\n",
+       "open nope.txt: No such file or directory (\"data\".\"cp932Table\" in dotkiln.json" + relative + "@)\n"},
       {"BDF file not creatable", R"(, "outputBdf": "no/such/dir/out.bdf")", {}, 1,
-       "json_filename dotkiln.json\nfont_type 12\n", "open no/such/dir/out.bdf: No such file or directory\n",
-       {"ank.bdf", "dotkiln.json", "header.bdf", "table.txt", "tiles"}, ""},
-      {"header unreadable", R"(, "outputBdf": "out.bdf")", {"-font_type", "16"}, 2,
-       "json_filename dotkiln.json\nfont_type 16\n", "open : No such file or directory\n",
-       {"ank.bdf", "dotkiln.json", "header.bdf", "out.bdf", "table.txt", "tiles"}, ""},
+       "json_filename dotkiln.json\nfont_type 12\n",
+       "open no/such/dir/out.bdf: No such file or directory (\"outputBdf\" in dotkiln.json" + relative + "@)\n"},
+      {"BDF font not set", "", {}, 1, "json_filename dotkiln.json\nfont_type 12\n",
+       "dotkiln.json: \"outputBdf\" (the BDF font) is not set\n"},
+      {"header not set", R"(, "outputBdf": "out.bdf")", {"-font_type", "16"}, 2,
+       "json_filename dotkiln.json\nfont_type 16\n",
+       "dotkiln.json: \"data\".\"bdfHeader16\" (the BDF header) is not set\n"},
       {"image missing", R"(, "outputBdf": "out.bdf")", {"-image=card.pce"}, 1,
        "json_filename dotkiln.json\nfont_type 12\nimage_filename card.pce\n",
-       "open card.pce: No such file or directory\n",
-       {"ank.bdf", "dotkiln.json", "header.bdf", "out.bdf", "table.txt", "tiles"}, "STARTFONT 2.1\nCHARS 0\n"},
+       "open card.pce: No such file or directory (the -image option" + relative + "@)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,23 +126,27 @@ TEST(Program, StopsOfTheRunStages) {
     auto r = run_dotkiln_program(c.args, dir.path());
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(list_dir(dir.path()), c.files);
+    std::string err = c.err;
+    if (const std::size_t at = err.find('@'); at != std::string::npos) err.replace(at, 1, dir.path());
+    EXPECT_EQ(r.err, err);
+    // No BDF font is left behind by a run that stops.
+    EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"ank.bdf", "dotkiln.json", "header.bdf", "table.txt", "tiles"}));
     // The tile directory, nested, is made before the table is read.
     EXPECT_EQ(list_dir(dir.file("tiles/a")), std::vector<std::string>{"b"});
-    if (testing::file_exists(dir.file("out.bdf"))) {
-      EXPECT_EQ(read_file(dir.file("out.bdf")), c.bdf);
-    }
   }
 }
 
-TEST(Program, ExistingBdfFileIsEmptiedFirst) {
+// The BDF font of an earlier run stays as it was when a later run stops.
+TEST(Program, EarlierBdfFontIsKeptWhenTheRunStops) {
   TempDir dir;
   write_minimal_inputs(dir, R"(, "outputBdf": "out.bdf")");
-  write_file(dir.file("out.bdf"), std::string(10000, 'x'));
+  const std::string earlier = "STARTFONT 2.1\n" + std::string(10000, 'x') + "\nENDFONT\n";
+  write_file(dir.file("out.bdf"), earlier);
   auto r = run_dotkiln_program({"-image", "missing.pce"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(read_file(dir.file("out.bdf")), "STARTFONT 2.1\nCHARS 0\n");
+  EXPECT_EQ(read_file(dir.file("out.bdf")), earlier);
+  EXPECT_EQ(list_dir(dir.path()),
+            (std::vector<std::string>{"ank.bdf", "dotkiln.json", "header.bdf", "out.bdf", "table.txt", "tiles"}));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ struct Workspace {
     stand_in("fontforge", "");
     // ttx dumps the OS/2 table that dump.src holds.
     write("dump.src", "<OS_2>\n    <xAvgCharWidth value=\"500\"/>\n</OS_2>\n");
-    stand_in("ttx", "[ \"$1\" = -t ] && cat dump.src > \"$4\"\n");
+    stand_in("ttx", "[ \"$1\" = -t ] && cat dump.src > \"$4\"\n[ \"$1\" = -m ] && : > \"$4\"\n");
   }
 
   std::string path(const std::string& name) const { return dir.file(name); }
@@ -127,9 +127,19 @@ struct FaultCase {
   bool unprivileged = false;
 };
 
-void expect_bdf_cut_short(const Workspace& w) {
-  EXPECT_EQ(read_file(w.path("out.bdf")).find("ENDFONT"), std::string::npos);
+// A run that stops leaves no BDF font of its own (and here there was none before).
+void expect_no_bdf(const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("out.bdf"))); }
+
+// The note a message about a file that cannot be opened ends with: where its
+// path came from. "@" stands for the workspace, the working directory.
+std::string from(const std::string& source) {
+  return " (" + source + "; relative paths are taken from the working directory @)";
 }
+std::string from_key(const std::string& key) { return from(key + " in dotkiln.json"); }
+
+const std::string not_blank_warning =
+    "warning: card.pce: the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file may not be "
+    "a System Card image, may start with a header of another size, or may need another -font_type\n";
 
 void run_cases(const std::vector<FaultCase>& cases) {
   for (const FaultCase& c : cases) {
@@ -144,7 +154,9 @@ void run_cases(const std::vector<FaultCase>& cases) {
     const auto r = c.unprivileged ? testing::run_dotkiln_program_unprivileged(args, w.dir.path())
                                   : testing::run_dotkiln_program(args, w.dir.path());
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.err, c.err);
+    std::string err = c.err;
+    if (const std::size_t at = err.find('@'); at != std::string::npos) err.replace(at, 1, w.dir.path());
+    EXPECT_EQ(r.err, err);
 
     const auto after = snapshot(w.dir.path());
     for (const auto& [name, content] : after) {
@@ -182,22 +194,21 @@ TEST(RunFaults, TheUnbrokenWorkspaceBuildsTheFont) {
 TEST(RunFaults, ConfigurationFile) {
   run_cases({
       {"a directory", [](Workspace& w) { w.config = nullptr, w.make_dir("dotkiln.json"); }, {}, 2,
-       "read dotkiln.json: Is a directory\n"},
+       "read dotkiln.json: Is a directory" + from("the configuration file, -config") + "\n"},
       {"unreadable",
        [](Workspace& w) {
          w.write("dotkiln.json", w.config.dump());
          w.config = nullptr;
          ::chmod(w.path("dotkiln.json").c_str(), 0);
        },
-       {}, 2, "open dotkiln.json: Permission denied\n", nullptr, true},
+       {}, 2, "open dotkiln.json: Permission denied" + from("the configuration file, -config") + "\n", nullptr, true},
       {"a symbolic link loop", [](Workspace& w) { w.config = nullptr, w.link_to("dotkiln.json", "dotkiln.json"); }, {},
-       2, "open dotkiln.json: Too many levels of symbolic links\n"},
+       2, "open dotkiln.json: Too many levels of symbolic links" + from("the configuration file, -config") + "\n"},
       {"empty", [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", ""); }, {}, 2,
        "dotkiln.json: invalid JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected "
        "end of input; expected '[', '{', or a literal\n"},
       {"binary garbage", [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", garbage(4096)); }, {}, 2,
-       "dotkiln.json: invalid JSON: parse error at line 1, column 1: syntax error while parsing value - invalid "
-       "literal; last read: '\x89'\n"},
+       "dotkiln.json: invalid JSON: a NUL byte at line 4, column 62; JSON text never holds one\n"},
       {"cut short",
        [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", "{\"outputBdf\": \"out.bdf\",\n \"pbmDir\": \"til"); },
        {}, 2,
@@ -215,19 +226,25 @@ TEST(RunFaults, ConfigurationFile) {
 }
 
 TEST(RunFaults, ShiftJisTable) {
+  const std::string no_pair =
+      "table.txt: no line holds a pair of codes like 0x889F<TAB>0x4E9C (a Shift_JIS code, blanks or a tab, its "
+      "Unicode code point); use a code page 932 to Unicode table\n";
   run_cases({
       {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("table.txt")), w.make_dir("table.txt"); },
-       {}, 2, "read table.txt: Is a directory\n"},
+       {}, 2, "read table.txt: Is a directory" + from_key("\"data\".\"cp932Table\"") + "\n"},
       {"unreadable", [](Workspace& w) { ::chmod(w.path("table.txt").c_str(), 0); }, {}, 2,
-       "open table.txt: Permission denied\n", nullptr, true},
-      // A table that maps nothing is no error: every kanji goes under code point 0.
-      {"empty", [](Workspace& w) { w.write("table.txt", ""); }, {}, 0, "",
+       "open table.txt: Permission denied" + from_key("\"data\".\"cp932Table\"") + "\n", nullptr, true},
+      // A table that maps nothing would put every kanji under code point 0.
+      {"empty", [](Workspace& w) { w.write("table.txt", ""); }, {}, 2, no_pair, expect_no_bdf},
+      {"binary garbage", [](Workspace& w) { w.write("table.txt", garbage(100000)); }, {}, 2, no_pair},
+      // One that lacks codes is a table all the same: those go under code point 0.
+      {"a table with one pair", [](Workspace& w) { w.write("table.txt", "0x8140\t0x3000\n"); }, {}, 0, "",
        [](const Workspace& w) {
          const std::string bdf = read_file(w.path("out.bdf"));
          EXPECT_EQ(bdf.find("STARTCHAR 4e9c\n"), std::string::npos);
+         EXPECT_NE(bdf.find("STARTCHAR 3000\n"), std::string::npos);
          EXPECT_NE(bdf.find("STARTCHAR 0000\nENCODING 0\n"), std::string::npos);
        }},
-      {"binary garbage", [](Workspace& w) { w.write("table.txt", garbage(100000)); }, {}, 0, ""},
       {"a very long line before the mapping",
        [](Workspace& w) { w.write("table.txt", "# " + long_line + "\r\n0x889F\t0x4E9C\n"); }, {}, 0, "",
        [](const Workspace& w) {
@@ -237,18 +254,15 @@ TEST(RunFaults, ShiftJisTable) {
 }
 
 TEST(RunFaults, BdfHeader) {
-  auto header_empty_bdf = [](const Workspace& w) { EXPECT_EQ(read_file(w.path("out.bdf")), ""); };
   run_cases({
       {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("header.bdf")), w.make_dir("header.bdf"); },
-       {}, 2, "read header.bdf: Is a directory\n", header_empty_bdf},
+       {}, 2, "read header.bdf: Is a directory" + from_key("\"data\".\"bdfHeader12\"") + "\n", expect_no_bdf},
       {"unreadable", [](Workspace& w) { ::chmod(w.path("header.bdf").c_str(), 0); }, {}, 2,
-       "open header.bdf: Permission denied\n", header_empty_bdf, true},
+       "open header.bdf: Permission denied" + from_key("\"data\".\"bdfHeader12\"") + "\n", expect_no_bdf, true},
   });
 }
 
 TEST(RunFaults, AnkFont) {
-  // The header was still in the writer's buffer when the run stopped.
-  auto header_only = [](const Workspace& w) { EXPECT_EQ(read_file(w.path("out.bdf")), ""); };
   auto no_ank_glyph = [](const Workspace& w) {
     const std::string bdf = read_file(w.path("out.bdf"));
     EXPECT_EQ(bdf.find("STARTCHAR 0041\n"), std::string::npos);
@@ -256,9 +270,9 @@ TEST(RunFaults, AnkFont) {
   };
   run_cases({
       {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("ank.bdf")), w.make_dir("ank.bdf"); }, {}, 2,
-       "read ank.bdf: Is a directory\n", header_only},
+       "read ank.bdf: Is a directory" + from_key("\"data\".\"bdfFont6x12\"") + "\n", expect_no_bdf},
       {"unreadable", [](Workspace& w) { ::chmod(w.path("ank.bdf").c_str(), 0); }, {}, 2,
-       "open ank.bdf: Permission denied\n", header_only, true},
+       "open ank.bdf: Permission denied" + from_key("\"data\".\"bdfFont6x12\"") + "\n", expect_no_bdf, true},
       {"empty", [](Workspace& w) { w.write("ank.bdf", ""); }, {}, 0, "", no_ank_glyph},
       {"binary garbage", [](Workspace& w) { w.write("ank.bdf", garbage(100000)); }, {}, 0, "", no_ank_glyph},
       {"a glyph too wide for the cell",
@@ -266,7 +280,7 @@ TEST(RunFaults, AnkFont) {
        {}, 2,
        "ank.bdf:2: the glyph with ENCODING 65 does not fit the 6x12 ANK cell: its BBX x offset 0 and width 8 reach "
        "past the cell width of 6\n",
-       header_only},
+       expect_no_bdf},
       {"a very long line before the glyph",
        [](Workspace& w) { w.write("ank.bdf", "COMMENT " + long_line + "\n" + ank_font); },
        {}, 0, "",
@@ -278,26 +292,26 @@ TEST(RunFaults, AnkFont) {
 
 TEST(RunFaults, SystemCardImage) {
   auto ank_only = [](const Workspace& w) {
-    const std::string bdf = read_file(w.path("out.bdf"));
-    EXPECT_NE(bdf.find("STARTCHAR 0041\n"), std::string::npos);
-    EXPECT_EQ(bdf.find("STARTCHAR 4e9c\n"), std::string::npos);
-    expect_bdf_cut_short(w);
+    expect_no_bdf(w);
+    EXPECT_TRUE(testing::file_exists(w.path("tiles/u0041.pbm")));  // tiles are written as the run goes
+    EXPECT_FALSE(testing::file_exists(w.path("tiles/u4e9c.pbm")));
   };
   const std::string too_small = ": the image holds 1000 bytes, but font type 12 needs 258132 bytes of glyph records\n";
   run_cases({
       {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("card.pce")), w.make_dir("card.pce"); }, {}, 1,
-       "read card.pce: Is a directory\n", ank_only},
+       "read card.pce: Is a directory" + from("the -image option") + "\n", ank_only},
       {"unreadable", [](Workspace& w) { ::chmod(w.path("card.pce").c_str(), 0); }, {}, 1,
-       "open card.pce: Permission denied\n", ank_only, true},
+       "open card.pce: Permission denied" + from("the -image option") + "\n", ank_only, true},
       {"missing", [](Workspace& w) { std::filesystem::remove(w.path("card.pce")); }, {}, 1,
-       "open card.pce: No such file or directory\n", ank_only},
+       "open card.pce: No such file or directory" + from("the -image option") + "\n", ank_only},
       {"empty", [](Workspace& w) { w.write("card.pce", ""); }, {}, 1,
        "card.pce: the image holds 0 bytes, but font type 12 needs 258132 bytes of glyph records\n", ank_only},
       {"binary garbage, too small", [](Workspace& w) { w.write("card.pce", garbage(1000)); }, {}, 1,
        "card.pce" + too_small, ank_only},
-      // Any bytes of the full size decode to glyphs; without the version code the name has no version.
+      // Any bytes of the full size decode to glyphs; without the version code the
+      // name has no version, and the ink in the first record earns a warning.
       {"binary garbage of the full size", [](Workspace& w) { w.write("card.pce", garbage(font12_image_size)); }, {}, 0,
-       "",
+       not_blank_warning,
        [](const Workspace& w) {
          const std::string bdf = read_file(w.path("out.bdf"));
          EXPECT_EQ(bdf.substr(bdf.size() - 8), "ENDFONT\n");
@@ -310,7 +324,7 @@ TEST(RunFaults, OutputsOnAFullDevice) {
       {"BDF font", [](Workspace& w) { w.config["outputBdf"] = "/dev/full"; }, {}, 1,
        "write /dev/full: No space left on device\n"},
       {"a tile", [](Workspace& w) { w.make_dir("tiles"), w.link_to("tiles/u0041.pbm", "/dev/full"); }, {}, 1,
-       "write tiles/u0041.pbm: No space left on device\n", expect_bdf_cut_short},
+       "write tiles/u0041.pbm: No space left on device\n", expect_no_bdf},
       {"FontForge script", [](Workspace& w) { w.config["fontForgeScript"] = "/dev/full"; }, {}, 1,
        "write /dev/full: No space left on device\n"},
       {"patched OS/2 dump", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "/dev/full"; }, {"-batch"}, 2,
@@ -320,15 +334,16 @@ TEST(RunFaults, OutputsOnAFullDevice) {
 
 TEST(RunFaults, OutputsThatCannotBeCreated) {
   run_cases({
-      {"BDF font is a directory", [](Workspace& w) { w.make_dir("out.bdf"); }, {}, 1, "open out.bdf: Is a directory\n"},
+      {"BDF font is a directory", [](Workspace& w) { w.make_dir("out.bdf"); }, {}, 1,
+       "open out.bdf: Is a directory" + from_key("\"outputBdf\"") + "\n"},
       {"tile directory is a file", [](Workspace& w) { w.write("tiles", "a file"); }, {}, 1,
-       "open tiles/u0041.pbm: Not a directory\n", expect_bdf_cut_short},
+       "open tiles/u0041.pbm: Not a directory" + from_key("\"pbmDir\"") + "\n", expect_no_bdf},
       {"a tile is a directory", [](Workspace& w) { w.make_dir("tiles/u4e9c.pbm"); }, {}, 1,
-       "open tiles/u4e9c.pbm: Is a directory\n", expect_bdf_cut_short},
+       "open tiles/u4e9c.pbm: Is a directory" + from_key("\"pbmDir\"") + "\n", expect_no_bdf},
       {"FontForge script is a directory", [](Workspace& w) { w.make_dir("font.pe"); }, {}, 1,
-       "open font.pe: Is a directory\n"},
+       "open font.pe: Is a directory" + from_key("\"fontForgeScript\"") + "\n"},
       {"patched OS/2 dump is a directory", [](Workspace& w) { w.make_dir("os2_edited.ttx"); }, {"-batch"}, 2,
-       "open os2_edited.ttx: Is a directory\n"},
+       "open os2_edited.ttx: Is a directory" + from_key("\"batch\".\"editedTtxXml\"") + "\n"},
   });
 }
 
@@ -362,9 +377,9 @@ TEST(RunFaults, OutputsThatNameAnInput) {
        }},
       // Devices are no files of the run: reading one input from /dev/null and
       // writing the BDF font there is allowed.
-      {"BDF font and the table both /dev/null",
-       [](Workspace& w) { w.config["outputBdf"] = "/dev/null", w.config["data"]["cp932Table"] = "/dev/null"; }, {}, 0,
-       ""},
+      {"BDF font and the header both /dev/null",
+       [](Workspace& w) { w.config["outputBdf"] = "/dev/null", w.config["data"]["bdfHeader12"] = "/dev/null"; }, {},
+       0, ""},
   });
 }
 
@@ -378,7 +393,7 @@ TEST(RunFaults, OsTwoDump) {
                    "<!-- " + long_line + " -->\n    <xAvgCharWidth value=\"1024\"/>\n");
        }},
       {"a directory", [](Workspace& w) { w.make_dir("os2.ttx"), w.stand_in("ttx", ""); }, {"-batch"}, 2,
-       "read os2.ttx: Is a directory\n"},
+       "read os2.ttx: Is a directory" + from_key("\"batch\".\"ttxXml\"") + "\n"},
   });
 }
 

@@ -44,9 +44,10 @@ TEST(TwoConversions, TheSecondKeepsNothingOfTheFirstTable) {
   write_file(dir.file("header.bdf"), "STARTFONT 2.1\n");
   write_file(dir.file("ank.bdf"), "");
   write_file(dir.file("card.pce"), std::string(0x30000 + 3418 * 18, '\0'));
-  // The first table names the first two kanji codes (Shift_JIS 0x8140 and 0x8141).
+  // The first table names the first two kanji codes (Shift_JIS 0x8140 and
+  // 0x8141), the second only the extra glyph's (Shift_JIS 0x99C2).
   const Options first = conversion_in(dir, "first", "0x8140\t0x3000\n0x8141\t0x3001\n");
-  const Options second = conversion_in(dir, "second", "");
+  const Options second = conversion_in(dir, "second", "0x99C2\t0x5F0C\n");
 
   ::testing::internal::CaptureStdout();
   conversion_run(first);
@@ -59,9 +60,11 @@ TEST(TwoConversions, TheSecondKeepsNothingOfTheFirstTable) {
   ASSERT_EQ(second_codes.size(), 3419u);
   EXPECT_EQ(first_codes[0], "3000");
   EXPECT_EQ(first_codes[1], "3001");
-  // Without a table every glyph lands under code point 0.
-  EXPECT_EQ(second_codes, std::vector<std::string>(3419, "0000"));
-  EXPECT_EQ(testing::list_dir(dir.file("second_tiles")), std::vector<std::string>{"u0000.pbm"});
+  // Every image glyph the second table lacks lands under code point 0.
+  std::vector<std::string> expected(3418, "0000");
+  expected.push_back("5f0c");
+  EXPECT_EQ(second_codes, expected);
+  EXPECT_EQ(testing::list_dir(dir.file("second_tiles")), (std::vector<std::string>{"u0000.pbm", "u5f0c.pbm"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "fontbuild/batch_build.hpp"
 #include "fontbuild/external_program.hpp"
 #include "fontbuild/tile_list.hpp"
+#include "fontbuild/ttf_filename.hpp"
 #include "platform/failure.hpp"
 #include "platform/process_start.hpp"
 #include "platform/stop.hpp"
@@ -33,39 +35,64 @@ class BatchBuild : public ::testing::Test {
   void SetUp() override {
     conversion.font = font_type_row(FontSize::font12a8);
     conversion.image_version = "3.0";
+    conversion.config_filename = "dotkiln.json";
     conversion.setting.PbmDir = pbm_dir;
     std::filesystem::create_directory(pbm_dir);
+    std::filesystem::create_directory(tracer_logs);
     for (const char* name : {"u3042.pbm", "u0041.pbm", "u0020.pbm", ".hidden.pbm", "notes.txt", "u0042.pbm.bak"})
       write_file(pbm_dir + "/" + name, "P1\n4 4\n");
     conversion.setting.FontForgeScript = dir.file("createttf.pe");
+    conversion.setting.FontForgeProject = dir.file("font.sfd");
     conversion.setting.WorkTtf = dir.file("work.ttf");
+    conversion.setting.Data.FontForgeTemplate = dir.file("template.sfd");
     BatchSetting& batch = conversion.setting.Batch;
-    batch.PotraceExe = stand_in("potrace", 0);
+    // Tracer calls run at once, so each one keeps a log of its own.
+    batch.PotraceExe = stand_in("potrace", 0, "", tracer_logs + "/$$");
     batch.FontForgeExe = stand_in("fontforge", 0);
-    // ttx writes a dump when asked for one, as the real one does.
-    batch.TtxExe = stand_in("ttx", 0, "[ \"$1\" = -t ] && printf '    <xAvgCharWidth value=\"500\"/>\\n' > \"$4\"\n");
+    // ttx writes a dump when asked for one, and the font when merging, as the real one does.
+    batch.TtxExe = stand_in("ttx", 0,
+                            "[ \"$1\" = -t ] && printf '    <xAvgCharWidth value=\"500\"/>\\n' > \"$4\"\n"
+                            "[ \"$1\" = -m ] && printf 'font' > \"$4\"\n");
     batch.TtxXml = dir.file("os2.ttx");
     batch.EditedTtxXml = dir.file("os2-edited.ttx");
     batch.FontVersion = "1.5";
   }
 
   // A program that appends its name and its arguments, one <arg> a line, to
-  // the call log, runs `extra` and exits with `status`.
-  std::string stand_in(const std::string& name, int status, const std::string& extra = "") {
+  // `call_log` (the shared call log by default), runs `extra` and exits with `status`.
+  std::string stand_in(const std::string& name, int status, const std::string& extra = "",
+                       const std::string& call_log = "") {
     const std::string path = dir.file(name);
-    write_file(path, "#!/bin/sh\n{ echo " + name + "; for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done; } >> '" +
-                         log + "'\n" + extra + "exit " + std::to_string(status) + "\n");
+    write_file(path, "#!/bin/sh\n{ echo " + name + "; for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done; } >> \"" +
+                         (call_log.empty() ? log : call_log) + "\"\n" + extra + "exit " + std::to_string(status) +
+                         "\n");
     ::chmod(path.c_str(), 0755);
     return path;
   }
 
   std::string calls() { return testing::file_exists(log) ? read_file(log) : ""; }
 
+  // The tiles of every tracer call, each call's list in the order it got
+  // them, the calls in the order of their first tile.
+  std::vector<std::vector<std::string>> traced() {
+    std::vector<std::vector<std::string>> lists;
+    for (const std::string& name : testing::list_dir(tracer_logs)) {
+      const std::vector<std::string> lines = lines_of(read_file(tracer_logs + "/" + name));
+      EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+                (std::vector<std::string>{"potrace", "<-s>", "<-z>", "<black>", "<-a>", "<-1>"}));
+      std::vector<std::string> tiles;
+      for (std::size_t i = 6; i < lines.size(); ++i) tiles.push_back(lines[i].substr(1, lines[i].size() - 2));
+      lists.push_back(tiles);
+    }
+    std::sort(lists.begin(), lists.end());
+    return lists;
+  }
+
   // Runs the batch build; returns the console output, and the stop if one ended it.
   std::string run(const std::string& ttf_option, std::optional<Stop>* stop = nullptr) {
     ::testing::internal::CaptureStdout();
     try {
-      batch_build(conversion, ttf_option);
+      batch_build(conversion, tile_codes, ttf_filename(conversion.font, conversion.image_version, ttf_option));
     } catch (const Stop& caught) {
       if (stop == nullptr) ADD_FAILURE() << caught.text;
       else *stop = caught;
@@ -75,7 +102,9 @@ class BatchBuild : public ::testing::Test {
 
   TempDir dir;
   std::string log = dir.file("calls.log");
+  std::string tracer_logs = dir.file("tracer");
   std::string pbm_dir = dir.file("pbm");
+  std::vector<std::int32_t> tile_codes = {0x3042, 0x20, 0x41, 0x20};
   Conversion conversion;
 };
 
@@ -85,31 +114,89 @@ TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments) {
   const std::string out = run("");
   EXPECT_EQ(out, "executing " + batch.PotraceExe + "\nexecuting " + batch.FontForgeExe + "\nexecuting " +
                      batch.TtxExe + "\nexecuting " + batch.TtxExe + "\ngenerated pcengine_12a8_V3.0.ttf\n");
-  const std::string tiles = pbm_dir + "/";
-  EXPECT_EQ(calls(), "potrace\n<-s>\n<-z>\n<black>\n<-a>\n<-1>\n<" + tiles + "u0020.pbm>\n<" + tiles +
-                         "u0041.pbm>\n<" + tiles + "u3042.pbm>\n"
-                         "fontforge\n<-script>\n<" + setting.FontForgeScript + ">\n<1.5>\n"
-                         "ttx\n<-t>\n<OS/2>\n<-o>\n<" + batch.TtxXml + ">\n<" + setting.WorkTtf + ">\n"
-                         "ttx\n<-m>\n<" + setting.WorkTtf + ">\n<-o>\n<pcengine_12a8_V3.0.ttf>\n<" +
-                         batch.EditedTtxXml + ">\n");
+  // Every tile of the run once, sorted, over as many calls as there are
+  // processors (here never more than the three tiles).
+  std::vector<std::string> tiles;
+  for (const auto& list : traced()) tiles.insert(tiles.end(), list.begin(), list.end());
+  const std::string folder = pbm_dir + "/";
+  EXPECT_EQ(tiles, (std::vector<std::string>{folder + "u0020.pbm", folder + "u0041.pbm", folder + "u3042.pbm"}));
+  EXPECT_EQ(traced().size(), std::min(3u, processor_count()));
+  EXPECT_EQ(calls(), "fontforge\n<-script>\n<" + setting.FontForgeScript + ">\n<1.5>\n"
+                     "ttx\n<-t>\n<OS/2>\n<-o>\n<" + batch.TtxXml + ">\n<" + setting.WorkTtf + ">\n"
+                     "ttx\n<-m>\n<" + setting.WorkTtf + ">\n<-o>\n<pcengine_12a8_V3.0.ttf.partial.ttf>\n<" +
+                     batch.EditedTtxXml + ">\n");
   EXPECT_EQ(read_file(batch.EditedTtxXml), "    <xAvgCharWidth value=\"1024\"/>\n");
 }
 
-TEST_F(BatchBuild, TtfOptionNamesTheOutput) {
+TEST(TracerCalls, OnePerProcessorEachWithinTheCommandLine) {
+  std::vector<std::string> tiles;
+  for (int code = 0; code < 7; ++code) tiles.push_back("u000" + std::to_string(code) + ".pbm");
+  const std::vector<std::string> options = {"-s", "-z", "black", "-a", "-1"};
+  auto tiles_of = [&](const std::vector<ProgramCall>& calls) {
+    std::vector<std::vector<std::string>> lists;
+    for (const ProgramCall& call : calls) {
+      EXPECT_EQ(call.program, "potrace");
+      EXPECT_EQ(std::vector<std::string>(call.args.begin(), call.args.begin() + 5), options);
+      lists.emplace_back(call.args.begin() + 5, call.args.end());
+    }
+    return lists;
+  };
+  using Lists = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(tiles_of(tracer_calls("potrace", tiles, 1)), Lists{tiles});
+  EXPECT_EQ(tiles_of(tracer_calls("potrace", tiles, 3)),
+            (Lists{{tiles[0], tiles[1], tiles[2]}, {tiles[3], tiles[4]}, {tiles[5], tiles[6]}}));
+  // Never more calls than tiles.
+  EXPECT_EQ(tiles_of(tracer_calls("potrace", {tiles[0], tiles[1]}, 8)), (Lists{{tiles[0]}, {tiles[1]}}));
+}
+
+TEST_F(BatchBuild, TtfNameIsTheOutput) {
   conversion.font = font_type_row(FontSize::font16k12);
   conversion.image_version.clear();
   EXPECT_EQ(lines_of(run("")).back(), "generated pcengine_16k12.ttf");
-  EXPECT_EQ(lines_of(calls()).at(lines_of(calls()).size() - 2), "<pcengine_16k12.ttf>");
   std::filesystem::remove(log);
-  EXPECT_EQ(lines_of(run("out/my font.ttf")).back(), "generated out/my font.ttf");
-  EXPECT_NE(calls().find("<-o>\n<out/my font.ttf>\n"), std::string::npos) << calls();
+  std::filesystem::create_directory(dir.file("out"));
+  const std::string named = dir.file("out/my font.ttf");
+  EXPECT_EQ(lines_of(run(named)).back(), "generated " + named);
+  EXPECT_NE(calls().find("<-o>\n<" + named + ".partial.ttf>\n"), std::string::npos) << calls();
 }
 
-TEST_F(BatchBuild, TileDirectoryWithoutTilesHandsTheTracerThePattern) {
-  std::filesystem::remove_all(pbm_dir);
-  std::filesystem::create_directory(pbm_dir);
+// ttx writes the finished font beside its place; it replaces an earlier one
+// only when the merge worked.
+TEST_F(BatchBuild, FinishedFontReplacesTheEarlierOneOnlyWhenComplete) {
+  BatchSetting& batch = conversion.setting.Batch;
+  const std::string font = dir.file("finished.ttf");
+  write_file(font, "earlier font");
+  batch.TtxExe = stand_in("ttx", 0,
+                          "[ \"$1\" = -t ] && printf '<xAvgCharWidth value=\"5\"/>\\n' > \"$4\"\n"
+                          "[ \"$1\" = -m ] && printf 'half a font' > \"$4\" && exit 1\n");
+  std::optional<Stop> stop;
+  run(font, &stop);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(read_file(font), "earlier font");
+  EXPECT_FALSE(testing::file_exists(font + ".partial.ttf"));
+
+  batch.TtxExe = stand_in("ttx", 0,
+                          "[ \"$1\" = -t ] && printf '<xAvgCharWidth value=\"5\"/>\\n' > \"$4\"\n"
+                          "[ \"$1\" = -m ] && printf 'new font' > \"$4\"\n");
+  run(font);
+  EXPECT_EQ(read_file(font), "new font");
+  EXPECT_FALSE(testing::file_exists(font + ".partial.ttf"));
+}
+
+TEST_F(BatchBuild, StaleOutlinesAndTilesStayOutOfTheFont) {
+  for (const char* name : {"ue000.pbm", "ue000.svg", "u0020.svg", "uFF01.svg", "notes.svg", "u00zz.svg"})
+    write_file(pbm_dir + "/" + name, "stale");
   run("");
-  EXPECT_EQ(lines_of(calls())[6], "<" + pbm_dir + "/*.pbm>");
+  std::vector<std::string> tiles;
+  for (const auto& list : traced()) tiles.insert(tiles.end(), list.begin(), list.end());
+  EXPECT_EQ(std::count(tiles.begin(), tiles.end(), pbm_dir + "/ue000.pbm"), 0);
+  // Outlines named like tiles that this run does not make are gone; its own
+  // (the tracer redraws them) and files named otherwise stay.
+  const std::vector<std::string> left = testing::list_dir(pbm_dir);
+  for (const char* gone : {"ue000.svg", "uFF01.svg"})
+    EXPECT_EQ(std::count(left.begin(), left.end(), gone), 0) << gone;
+  for (const char* kept : {"ue000.pbm", "u0020.svg", "notes.svg", "u00zz.svg"})
+    EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1) << kept;
 }
 
 TEST_F(BatchBuild, MissingTracerStopsBeforeFontForge) {
@@ -122,19 +209,23 @@ TEST_F(BatchBuild, MissingTracerStopsBeforeFontForge) {
   EXPECT_EQ(calls(), "");
 }
 
-TEST_F(BatchBuild, FailedStepEndsTheBuild) {
+// A failed step shows the program's own last words: here FontForge's
+// complaint about its template.
+TEST_F(BatchBuild, FailedStepEndsTheBuildWithWhatTheProgramSaid) {
   BatchSetting& batch = conversion.setting.Batch;
-  batch.FontForgeExe = stand_in("fontforge", 3);
+  batch.FontForgeExe = stand_in("fontforge", 3, "echo 'Copyright notice'; echo 'Open: Failed to open: templat16.sfd' >&2\n");
   std::optional<Stop> stop;
   EXPECT_EQ(run("", &stop), "executing " + batch.PotraceExe + "\nexecuting " + batch.FontForgeExe + "\n");
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->kind, StopKind::fatal);
-  EXPECT_EQ(stop->text, batch.FontForgeExe + " ended with exit status 3");
+  EXPECT_EQ(stop->text, batch.FontForgeExe +
+                            " ended with exit status 3; the last lines it wrote:\n"
+                            "  Copyright notice\n  Open: Failed to open: templat16.sfd");
   EXPECT_EQ(calls().find("ttx"), std::string::npos);
 
   std::filesystem::remove(log);
   batch.FontForgeExe = stand_in("fontforge", 0);
-  // This time the dump is written and the merge fails.
+  // This time the dump is written and the merge fails without a word.
   batch.TtxExe = stand_in("ttx", 0, "[ \"$1\" = -m ] && exit 1\n");
   write_file(batch.TtxXml, "<xAvgCharWidth value=\"5\"/>\n");
   stop.reset();
@@ -145,6 +236,20 @@ TEST_F(BatchBuild, FailedStepEndsTheBuild) {
   EXPECT_EQ(out.back(), "executing " + batch.TtxExe);
 }
 
+// One failed tracer call is the stop, after the other calls have ended.
+TEST_F(BatchBuild, FailedTracerCallStopsAfterTheOthersEnd) {
+  conversion.setting.Batch.PotraceExe =
+      stand_in("potrace", 0, "case \"$*\" in *u0020*) echo 'cannot read u0020' >&2; exit 2;; esac\n",
+               tracer_logs + "/$$");
+  std::optional<Stop> stop;
+  run("", &stop);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->text, conversion.setting.Batch.PotraceExe +
+                            " ended with exit status 2; the last lines it wrote:\n  cannot read u0020");
+  EXPECT_EQ(traced().size(), std::min(3u, processor_count()));
+  EXPECT_EQ(calls(), "");
+}
+
 TEST_F(BatchBuild, DumpNotWrittenIsAFatalStopBeforeTheMerge) {
   BatchSetting& batch = conversion.setting.Batch;
   batch.TtxExe = stand_in("ttx", 0);
@@ -153,24 +258,46 @@ TEST_F(BatchBuild, DumpNotWrittenIsAFatalStopBeforeTheMerge) {
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->kind, StopKind::fatal);
   EXPECT_NE(stop->text.find(batch.TtxXml), std::string::npos) << stop->text;
+  EXPECT_NE(stop->text.find("(\"batch\".\"ttxXml\" in dotkiln.json)"), std::string::npos) << stop->text;
   EXPECT_FALSE(testing::file_exists(batch.EditedTtxXml));
   EXPECT_EQ(calls().find("<-m>"), std::string::npos);
 }
 
-TEST_F(BatchBuild, EmptyProgramPathFailsToStart) {
-  conversion.setting.Batch.PotraceExe.clear();
-  std::optional<Stop> stop;
-  EXPECT_EQ(run("", &stop), "executing \n");
-  ASSERT_TRUE(stop);
-  EXPECT_EQ(stop->kind, StopKind::fatal);
-  EXPECT_EQ(stop->text, "cannot start : No such file or directory");
+// A setting the build needs that is not set is named with its key; a
+// program's is named after its "executing" line.
+TEST_F(BatchBuild, SettingNotSetIsNamedByItsKey) {
+  const struct {
+    std::string BatchSetting::*program;  // or, when null, `field` of the setting
+    std::string* field;
+    std::string console;
+    std::string text;
+  } cases[] = {
+      {&BatchSetting::PotraceExe, nullptr, "executing \n",
+       "dotkiln.json: \"batch\".\"potraceExe\" (the tracer) is not set"},
+      {nullptr, &conversion.setting.WorkTtf, "",
+       "dotkiln.json: \"workTtf\" (the intermediate TrueType font) is not set"},
+      {nullptr, &conversion.setting.Batch.TtxXml, "", "dotkiln.json: \"batch\".\"ttxXml\" (the OS/2 dump) is not set"},
+  };
+  for (const auto& item : cases) {
+    SetUp();
+    if (item.program != nullptr) (conversion.setting.Batch.*item.program).clear();
+    else item.field->clear();
+    std::optional<Stop> stop;
+    EXPECT_EQ(run("", &stop), item.console);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind, StopKind::fatal);
+    EXPECT_EQ(stop->text, item.text);
+    EXPECT_EQ(calls(), "");
+  }
 }
 
 // With the environment filling most of the command-line room, the tiles go
 // to the tracer in several calls, each within the limit, every tile once.
 TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls) {
   const int tile_count = 3000;
+  tile_codes.clear();
   for (int code = 0; code < tile_count; ++code) {
+    tile_codes.push_back(0x4e00 + code);
     char name[16];
     std::snprintf(name, sizeof name, "u%04x.pbm", 0x4e00 + code);
     write_file(pbm_dir + "/" + name, "");
@@ -188,46 +315,33 @@ TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls) {
   for (const std::string& name : padding) ::unsetenv(name.c_str());
   ASSERT_FALSE(stop) << stop->text;
 
-  std::vector<std::string> traced;
-  int tracer_calls = 0;
-  const std::vector<std::string> lines = lines_of(calls());
-  for (std::size_t i = 0; i < lines.size() && lines[i] != "fontforge"; ++i) {
-    if (lines[i] == "potrace") {
-      ++tracer_calls;
-      ASSERT_EQ(std::vector<std::string>(lines.begin() + i + 1, lines.begin() + i + 6),
-                (std::vector<std::string>{"<-s>", "<-z>", "<black>", "<-a>", "<-1>"}));
-      i += 5;
-    } else {
-      traced.push_back(lines[i].substr(1, lines[i].size() - 2));
-    }
-  }
-  EXPECT_GE(tracer_calls, 2);
-  EXPECT_EQ(traced, tile_list(pbm_dir + "/*.pbm"));
-  EXPECT_EQ(traced.size(), tile_count + 3u);
+  const std::vector<std::vector<std::string>> lists = traced();
+  std::vector<std::string> tiles;
+  for (const auto& list : lists) tiles.insert(tiles.end(), list.begin(), list.end());
+  EXPECT_GT(lists.size(), static_cast<std::size_t>(processor_count()));
+  EXPECT_EQ(tiles, tile_list(pbm_dir, tile_codes));
   EXPECT_EQ(lines_of(out).front(), "executing " + conversion.setting.Batch.PotraceExe);
   EXPECT_EQ(lines_of(out).at(1), "executing " + conversion.setting.Batch.FontForgeExe);
 }
 
-TEST(TileList, SortedTilesOfTheDirectory) {
-  TempDir dir;
-  for (const char* name :
-       {"u3042.pbm", "U0041.pbm", "u0020.pbm", "-s.pbm", ".x.pbm", ".pbm", "a.PBM", "b.pbm.svg", "u0020.svg"})
-    write_file(dir.file(name), "");
-  std::filesystem::create_directory(dir.file("sub"));
-  write_file(dir.file("sub/u0030.pbm"), "");
-  EXPECT_EQ(tile_list(dir.path() + "/*.pbm"), (std::vector<std::string>{dir.file("-s.pbm"), dir.file("U0041.pbm"),
-                                                                       dir.file("u0020.pbm"), dir.file("u3042.pbm")}));
-  EXPECT_EQ(tile_list(dir.file("none") + "/*.pbm"), std::vector<std::string>{dir.file("none") + "/*.pbm"});
+TEST(FailedProgramText, EndsWithTheLastTwentyLinesOfTheLog) {
+  std::string log;
+  for (int line = 1; line <= 25; ++line) log += "line " + std::to_string(line) + "\r\n";
+  std::string expected = "potrace ended with exit status 1; the last lines it wrote:";
+  for (int line = 6; line <= 25; ++line) expected += "\n  line " + std::to_string(line);
+  EXPECT_EQ(failed_program_text("potrace ended with exit status 1", log + "\n\n"), expected);
+  EXPECT_EQ(failed_program_text("potrace ended with exit status 1", "\n"), "potrace ended with exit status 1");
+  EXPECT_EQ(failed_program_text("x", "no line feed"), "x; the last lines it wrote:\n  no line feed");
+}
+
+TEST(TileList, TheRunsTilesSortedEachOnce) {
+  const std::vector<std::int32_t> codes = {0x3042, 0x41, 0x20, 0x41, 0x20B9F};
+  EXPECT_EQ(tile_list("tiles", codes),
+            (std::vector<std::string>{"tiles/u0020.pbm", "tiles/u0041.pbm", "tiles/u20b9f.pbm", "tiles/u3042.pbm"}));
   // In the working directory: bare names, and none that the tracer could take for an option.
-  {
-    const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    EXPECT_EQ(tile_list("*.pbm"), (std::vector<std::string>{"./-s.pbm", "U0041.pbm", "u0020.pbm", "u3042.pbm"}));
-    std::filesystem::current_path(old);
-  }
-  Stop stop = stop_of([&] { tile_list(dir.file("u0020.svg") + "/*.pbm"); });
-  EXPECT_EQ(stop.kind, StopKind::fatal);
-  EXPECT_NE(stop.text.find(dir.file("u0020.svg")), std::string::npos) << stop.text;
+  EXPECT_EQ(tile_list("", {0x41}), std::vector<std::string>{"u0041.pbm"});
+  EXPECT_EQ(tile_list("-t", {0x41}), std::vector<std::string>{"./-t/u0041.pbm"});
+  EXPECT_TRUE(tile_list("tiles", {}).empty());
 }
 
 TEST(TileList, SplitKeepsOrderAndBudget) {
@@ -274,6 +388,8 @@ TEST(RunExternalProgram, FailuresSayWhichProgramAndWhatWentWrong) {
       {dir.file("not-executable"), {}, std::nullopt,
        "cannot start " + dir.file("not-executable") + ": Permission denied"},
       {"sh", {"-c", "exit 7"}, ProgramEnd{false, 7}, "sh ended with exit status 7"},
+      {"sh", {"-c", "printf 'one\\r\\ntwo\\n\\n' >&2; exit 1"}, ProgramEnd{false, 1},
+       "sh ended with exit status 1; the last lines it wrote:\n  one\n  two"},
       {"sh", {"-c", "kill -TERM $$"}, ProgramEnd{true, 15}, "sh was ended by signal 15"},
   };
   for (const auto& step : cases) {

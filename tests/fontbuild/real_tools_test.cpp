@@ -189,7 +189,9 @@ TEST(RealBatchBuild, MakesTheFinishedFont) {
   output_font_forge_script(conversion, "PC Engine 12dot Ver.3.0", setting.OutputBdf, setting.FontForgeScript);
   ::testing::internal::CaptureStdout();
   try {
-    batch_build(conversion, "");
+    std::vector<std::int32_t> tile_codes;
+    for (const SampleGlyph& glyph : glyphs) tile_codes.push_back(glyph.code);
+    batch_build(conversion, tile_codes, "pcengine_12_V3.0.ttf");
   } catch (const Stop& stop) {
     ADD_FAILURE() << stop.text;
   }

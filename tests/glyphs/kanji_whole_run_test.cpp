@@ -185,6 +185,10 @@ TEST(KanjiTable, ShiftJisOfTheTestTableMatchesTheWorkedExamples) {
   ASSERT_EQ(codes.size(), static_cast<std::size_t>(glyph_count));
 }
 
+const std::string not_blank_warning =
+    "warning: card.pce: the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file may not be "
+    "a System Card image, may start with a header of another size, or may need another -font_type\n";
+
 class WholeRun : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(WholeRun, WritesEveryRecordTileAndTheExtraGlyph) {
@@ -194,7 +198,8 @@ TEST_P(WholeRun, WritesEveryRecordTileAndTheExtraGlyph) {
   write_file(dir.file("card.pce"), image_for(type, full_size(type)));
   auto r = run_dotkiln_program({"-font_type", type.option, "-image", "card.pce"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  // The made-up records put ink even into the first one, which a real card keeps blank.
+  EXPECT_EQ(r.err, not_blank_warning);
   EXPECT_NE(r.out.find("image_filename card.pce\nimage_version 3.0\n"), std::string::npos) << r.out;
 
   const std::string bdf = read_file(dir.file("out.bdf"));
@@ -253,9 +258,8 @@ TEST(WholeRunFaults, ShortImageStopsBeforeAnyKanjiGlyph) {
     for (const std::string& part : {std::string("card.pce"), std::to_string(needed - 1), std::to_string(needed)}) {
       EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
     }
-    const std::string bdf = read_file(dir.file("out.bdf"));
-    EXPECT_EQ(bdf.find("STARTCHAR f"), std::string::npos);
-    EXPECT_EQ(bdf.find("ENDFONT"), std::string::npos);
+    // A run that stops leaves no BDF font of its own.
+    EXPECT_FALSE(testing::file_exists(dir.file("out.bdf")));
     EXPECT_FALSE(testing::file_exists(dir.file("tiles/uf2121.pbm")));
   }
 }
@@ -278,9 +282,10 @@ TEST(WholeRunFaults, TileDirectoryThatIsAFileStopsAtTheFirstTile) {
   write_file(dir.file("card.pce"), image_for(font12_case, full_size(font12_case)));
   auto r = run_dotkiln_program({"-font_type", "12", "-image", "card.pce"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "open tiles/uf2121.pbm: Not a directory\n");
+  EXPECT_EQ(r.err, not_blank_warning + "open tiles/uf2121.pbm: Not a directory (\"pbmDir\" in dotkiln.json; relative "
+                   "paths are taken from the working directory " + dir.path() + ")\n");
   EXPECT_EQ(read_file(dir.file("tiles")), "a file");
-  EXPECT_EQ(read_file(dir.file("out.bdf")).find("ENDFONT"), std::string::npos);
+  EXPECT_FALSE(testing::file_exists(dir.file("out.bdf")));
   EXPECT_FALSE(testing::file_exists(dir.file("font.pe")));
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,6 +67,64 @@ void close_file(FileHandle file, const std::string& path) {
 }
 
 void release_file(FileHandle file) noexcept { ::close(static_cast<int>(file)); }
+
+std::string replacement_path(const std::string& path) {
+  struct stat status {};
+  std::string target = path;
+  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    // The link stays; the file it points to gets the new content.
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    if (error) return {};
+    target = resolved.string();
+  }
+  if (::stat(target.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode)) return {};
+    if (::access(target.c_str(), W_OK) != 0) throw_failure("open", path, errno);
+  } else if (errno != ENOENT) {
+    return {};
+  }
+  std::string replacement = target + ".partial";
+  const int descriptor = ::open(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    // A leftover of a run that was killed is ours to reuse.
+    if (errno == EEXIST && ::unlink(replacement.c_str()) == 0) return replacement;
+    return {};
+  }
+  ::close(descriptor);
+  return replacement;
+}
+
+void replace_file(const std::string& replacement, const std::string& path) {
+  std::string target = path;
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+    std::error_code error;
+    target = std::filesystem::weakly_canonical(path, error).string();
+  }
+  // The new version keeps the permission bits of the one it replaces.
+  if (::stat(target.c_str(), &status) == 0) ::chmod(replacement.c_str(), status.st_mode & 07777);
+  if (::rename(replacement.c_str(), target.c_str()) != 0) throw_failure("rename", path, errno);
+}
+
+void remove_file(const std::string& path) noexcept { ::unlink(path.c_str()); }
+
+std::string make_temporary_file(const std::string& stem) {
+  std::error_code error;
+  std::string folder = std::filesystem::temp_directory_path(error).string();
+  if (error || folder.empty()) folder = "/tmp";
+  std::string pattern = folder + "/" + stem + "-XXXXXX";
+  const int descriptor = ::mkstemp(pattern.data());
+  if (descriptor < 0) throw_failure("open", pattern, errno);
+  ::close(descriptor);
+  return pattern;
+}
+
+std::string working_directory() {
+  std::error_code error;
+  std::string folder = std::filesystem::current_path(error).string();
+  return error ? std::string(".") : folder;
+}
 
 PathState path_state(const std::string& path) {
   struct stat status {};

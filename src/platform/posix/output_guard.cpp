@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace dotkiln {
 
 static bool regular_file_identity(const std::string& path, struct stat& status) {
@@ -20,6 +23,22 @@ std::optional<std::string> input_as_output_clash(const std::string& output, cons
     }
   }
   return std::nullopt;
+}
+
+bool same_file(const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty()) return false;
+  struct stat first_status {};
+  struct stat second_status {};
+  const bool first_exists = ::stat(first.c_str(), &first_status) == 0;
+  const bool second_exists = ::stat(second.c_str(), &second_status) == 0;
+  if (first_exists && second_exists)
+    return first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+  if (first_exists != second_exists) return false;
+  std::error_code error;
+  const std::filesystem::path first_place = std::filesystem::weakly_canonical(first, error);
+  if (error) return false;
+  const std::filesystem::path second_place = std::filesystem::weakly_canonical(second, error);
+  return !error && first_place == second_place;
 }
 
 }  // namespace dotkiln

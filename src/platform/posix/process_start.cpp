@@ -26,7 +26,8 @@ struct FileActions {
 
 }  // namespace
 
-ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args) {
+RunningProgram start_program(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& output_log) {
   std::vector<std::string> argument_copy;
   argument_copy.reserve(args.size() + 1);
   argument_copy.push_back(program);
@@ -38,19 +39,33 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
 
   FileActions files;
   int result = posix_spawn_file_actions_addopen(&files.actions, 0, "/dev/null", O_RDONLY, 0);
-  if (result == 0) result = posix_spawn_file_actions_addopen(&files.actions, 1, "/dev/null", O_WRONLY, 0);
+  const char* output = output_log.empty() ? "/dev/null" : output_log.c_str();
+  if (result == 0) result = posix_spawn_file_actions_addopen(&files.actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (result == 0) result = posix_spawn_file_actions_adddup2(&files.actions, 1, 2);
 
   pid_t child = 0;
   if (result == 0) result = posix_spawnp(&child, program.c_str(), &files.actions, nullptr, argv.data(), environ);
   if (result != 0) throw_failure("cannot start", program, result);
+  return {child, program};
+}
 
+ProgramEnd wait_program(const RunningProgram& running) {
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) throw_failure("cannot wait for", program, errno);
+  while (::waitpid(static_cast<pid_t>(running.id), &status, 0) < 0) {
+    if (errno != EINTR) throw_failure("cannot wait for", running.program, errno);
   }
   if (WIFSIGNALED(status)) return {true, WTERMSIG(status)};
   return {false, WIFEXITED(status) ? WEXITSTATUS(status) : 0};
+}
+
+ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& output_log) {
+  return wait_program(start_program(program, args, output_log));
+}
+
+unsigned processor_count() {
+  const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? static_cast<unsigned>(count) : 1;
 }
 
 std::size_t argument_cost(const std::string& argument) { return argument.size() + 1 + sizeof(char*); }

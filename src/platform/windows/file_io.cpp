@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <system_error>
 
@@ -91,6 +93,49 @@ void close_file(FileHandle file, const std::string& path) {
 }
 
 void release_file(FileHandle file) noexcept { CloseHandle(handle_of(file)); }
+
+std::string replacement_path(const std::string& path) {
+  const std::wstring wide_path = wide_from_utf8(path);
+  const DWORD attributes = GetFileAttributesW(wide_path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return {};
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) throw Failure{"open", path, error_reason(EACCES)};
+  } else {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) return {};  // a device name such as NUL, or a folder that is missing
+  }
+  const std::string replacement = path + ".partial";
+  HANDLE file = CreateFileW(wide_from_utf8(replacement).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  CloseHandle(file);
+  return replacement;
+}
+
+void replace_file(const std::string& replacement, const std::string& path) {
+  if (!MoveFileExW(wide_from_utf8(replacement).c_str(), wide_from_utf8(path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    throw_windows_failure("rename", path, GetLastError());
+}
+
+void remove_file(const std::string& path) noexcept { DeleteFileW(wide_from_utf8(path).c_str()); }
+
+std::string make_temporary_file(const std::string& stem) {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) throw_windows_failure("open", "the temporary folder", GetLastError());
+  wchar_t name[MAX_PATH + 1];
+  const std::wstring prefix = wide_from_utf8(stem);
+  if (GetTempFileNameW(folder, prefix.c_str(), 0, name) == 0)
+    throw_windows_failure("open", utf8_from_wide(folder), GetLastError());
+  return utf8_from_wide(name);
+}
+
+std::string working_directory() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string(".") : utf8_from_wide(folder.wstring());
+}
 
 PathState path_state(const std::string& path) {
   if (GetFileAttributesW(wide_from_utf8(path).c_str()) != INVALID_FILE_ATTRIBUTES) return PathState::exists;

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/wide_text.hpp"
 
 namespace dotkiln {
@@ -45,6 +48,24 @@ std::optional<std::string> input_as_output_clash(const std::string& output, cons
     }
   }
   return std::nullopt;
+}
+
+bool same_file(const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty()) return false;
+  FileIdentity first_identity;
+  FileIdentity second_identity;
+  const bool first_exists = regular_file_identity(first, first_identity);
+  const bool second_exists = regular_file_identity(second, second_identity);
+  if (first_exists && second_exists)
+    return first_identity.volume == second_identity.volume && first_identity.index_high == second_identity.index_high &&
+           first_identity.index_low == second_identity.index_low;
+  if (first_exists != second_exists) return false;
+  std::error_code error;
+  const std::filesystem::path first_place = std::filesystem::weakly_canonical(wide_from_utf8(first), error);
+  if (error) return false;
+  const std::filesystem::path second_place = std::filesystem::weakly_canonical(wide_from_utf8(second), error);
+  // Windows file names do not tell letter case apart.
+  return !error && CompareStringOrdinal(first_place.c_str(), -1, second_place.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace dotkiln

@@ -70,9 +70,16 @@ HANDLE open_null_device(DWORD access) {
   return CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
 }
 
+HANDLE open_log(const std::string& path) {
+  SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return CreateFileW(wide_from_utf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 }  // namespace
 
-ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args) {
+RunningProgram start_program(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& output_log) {
   const std::string file = program_file(program);
   std::string command_line;
   try {
@@ -83,7 +90,7 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
   std::wstring wide_command_line = wide_from_utf8(command_line);
 
   OwnedHandle null_input{open_null_device(GENERIC_READ)};
-  OwnedHandle null_output{open_null_device(GENERIC_WRITE)};
+  OwnedHandle null_output{output_log.empty() ? open_null_device(GENERIC_WRITE) : open_log(output_log)};
   if (null_input.handle == INVALID_HANDLE_VALUE || null_output.handle == INVALID_HANDLE_VALUE)
     throw_windows_failure("cannot start", program, GetLastError());
   STARTUPINFOW startup{};
@@ -97,14 +104,27 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
   if (!CreateProcessW(wide_from_utf8(file).c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       nullptr, &startup, &process))
     throw_windows_failure("cannot start", program, GetLastError());
-  OwnedHandle process_handle{process.hProcess};
-  OwnedHandle thread_handle{process.hThread};
+  CloseHandle(process.hThread);
+  return {reinterpret_cast<std::intptr_t>(process.hProcess), program};
+}
 
+ProgramEnd wait_program(const RunningProgram& running) {
+  OwnedHandle process{reinterpret_cast<HANDLE>(running.id)};
   DWORD status = 0;
-  if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_FAILED ||
-      !GetExitCodeProcess(process.hProcess, &status))
-    throw_windows_failure("cannot wait for", program, GetLastError());
+  if (WaitForSingleObject(process.handle, INFINITE) == WAIT_FAILED || !GetExitCodeProcess(process.handle, &status))
+    throw_windows_failure("cannot wait for", running.program, GetLastError());
   return {false, static_cast<int>(status)};
+}
+
+ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& output_log) {
+  return wait_program(start_program(program, args, output_log));
+}
+
+unsigned processor_count() {
+  SYSTEM_INFO information{};
+  GetSystemInfo(&information);
+  return information.dwNumberOfProcessors > 0 ? information.dwNumberOfProcessors : 1;
 }
 
 std::size_t argument_cost(const std::string& argument) { return windows_argument_cost(argument); }
