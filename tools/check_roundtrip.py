@@ -142,6 +142,10 @@ def main(argv):
     if run.returncode != 0:
         print("dotkiln ended with exit status %d\n%s%s" % (run.returncode, run.stdout, run.stderr))
         return 1
+    # A real card's first kanji record is blank: no warning, nothing on standard error.
+    if run.stderr:
+        print("dotkiln wrote to standard error:\n%s" % run.stderr)
+        return 1
 
     expected = expected_records(font_type, sample, config)
     with open(config["data"]["bdfHeader16" if font_type in ("16", "16k12") else "bdfHeader12"], "rb") as f:

@@ -92,6 +92,16 @@ TEST(Configuration, RejectsWrongTypesAndInvalidJson) {
       {"", "c.json: invalid JSON:"},
       {std::string("\xFF\xFE{\0}\0", 6), "c.json: invalid JSON: the file is in UTF-16; save it as UTF-8"},
       {std::string("\xFE\xFF\0{\0}", 6), "c.json: invalid JSON: the file is in UTF-16; save it as UTF-8"},
+      // Without a byte-order mark UTF-16 shows as NUL bytes between the ASCII characters.
+      {std::string("{\0\"\0p\0\"\0:\0\"\0x\0\"\0}\0", 18), "c.json: invalid JSON: the file is in UTF-16; save it as UTF-8"},
+      {std::string("\0{\0}", 4), "c.json: invalid JSON: the file is in UTF-16; save it as UTF-8"},
+      // The parser would stop at a NUL byte and take what came before it as the whole file.
+      {std::string("{\"pbmDir\": \"x\"}\n\0garbage", 24),
+       "c.json: invalid JSON: a NUL byte at line 2, column 1; JSON text never holds one"},
+      // Saved by a Japanese Windows editor in Shift_JIS: the path of the table has kanji in it.
+      {"{\n  \"data\": {\"cp932Table\": \"\x95\\\x8E\x9A.txt\"}}",
+       "c.json: invalid JSON: the byte 0x95 at line 2, column 27 is not UTF-8 (a file in Shift_JIS or another code "
+       "page?); save it as UTF-8"},
       {R"({"pbmDir": "a",})", "c.json: invalid JSON: "},
       {R"({"pbmDir": "a"} x)", "c.json: invalid JSON: "},
       {"{\n  \"pbmDir\": 'a'\n}", "line 2"},

@@ -1,0 +1,141 @@
+// The mistakes new users make, through the whole program: a finished font
+// named like an input, a dump with a copier header, an image that is not
+// what the font type expects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_support.hpp"
+
+namespace dotkiln {
+namespace {
+
+using testing::list_dir;
+using testing::read_file;
+using testing::run_dotkiln_program;
+using testing::TempDir;
+using testing::write_file;
+
+// A whole System Card ROM: 256 KiB.
+constexpr std::size_t card_size = 0x40000;
+
+// A 12-dot run's inputs: one ANK glyph, one kanji in the table, and stand-ins
+// for the three programs (ttx writes what it is asked to).
+void write_inputs(const TempDir& dir, const std::string& image) {
+  write_file(dir.file("table.txt"), "0x889F\t0x4E9C\n");
+  write_file(dir.file("header.bdf"), "STARTFONT 2.1\nCHARS 3420\n");
+  write_file(dir.file("ank.bdf"), "STARTCHAR A\nENCODING 65\nBBX 6 12 0 -2\nBITMAP\n20\n50\n88\nENDCHAR\n");
+  write_file(dir.file("card.pce"), image);
+  for (const char* program : {"potrace", "fontforge", "ttx"}) {
+    write_file(dir.file(program), std::string("#!/bin/sh\n") +
+                                      "[ \"$1\" = -t ] && echo '<xAvgCharWidth value=\"5\"/>' > \"$4\"\n"
+                                      "[ \"$1\" = -m ] && echo font > \"$4\"\nexit 0\n");
+    std::filesystem::permissions(dir.file(program), std::filesystem::perms::owner_all);
+  }
+  write_file(dir.file("dotkiln.json"), R"({"outputBdf": "out.bdf", "fontForgeScript": "font.pe",
+      "fontForgeProject": "font.sfd", "workTtf": "work.ttf", "pbmDir": "tiles",
+      "data": {"cp932Table": "table.txt", "bdfHeader12": "header.bdf", "bdfFont6x12": "ank.bdf",
+               "fontForgeTemplate": "template.sfd"},
+      "batch": {"potraceExe": "./potrace", "fontForgeExe": "./fontforge", "ttxExe": "./ttx",
+                "ttxXml": "os2.ttx", "editedTtxXml": "os2_edited.ttx", "fontVersion": "1.0"}})");
+}
+
+// A card image whose 12-dot kanji records hold `ink` (the first one blank,
+// as on a real card), with other data right before them.
+std::string card_image(char ink) {
+  std::string image(card_size, '\0');
+  for (std::size_t at = 0x2FF00; at < 0x30000; ++at) image[at] = '\xFF';
+  for (std::size_t at = 0x30000 + 18; at < image.size(); at += 7) image[at] = ink;
+  return image;
+}
+
+// `-ttf` naming any file of the run is refused before a program runs, and the
+// file is kept; so is a name the run has not written yet, however spelt.
+TEST(UserMistakes, FinishedFontNamingAFileOfTheRunIsRefused) {
+  const struct {
+    std::string ttf;
+    std::string message;
+  } cases[] = {
+      {"card.pce", "card.pce: the finished font would overwrite the System Card image card.pce"},
+      {"./tiles/../dotkiln.json", "./tiles/../dotkiln.json: the finished font would overwrite the configuration dotkiln.json"},
+      {"ank.bdf", "ank.bdf: the finished font would overwrite the ANK font ank.bdf"},
+      {"out.bdf", "out.bdf: the finished font would overwrite the BDF font out.bdf"},
+      {"work.ttf", "work.ttf: the finished font would overwrite the intermediate TrueType font work.ttf"},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.ttf);
+    TempDir dir;
+    const std::string image = card_image('\x11');
+    write_inputs(dir, image);
+    const auto before = read_file(dir.file("dotkiln.json"));
+    auto result = run_dotkiln_program({"-batch", "-image", "card.pce", "-ttf", item.ttf}, dir.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, item.message + "\n");
+    EXPECT_EQ(result.out.find("executing"), std::string::npos) << result.out;
+    EXPECT_EQ(read_file(dir.file("card.pce")), image);
+    EXPECT_EQ(read_file(dir.file("dotkiln.json")), before);
+    EXPECT_FALSE(testing::file_exists(dir.file("work.ttf")));
+  }
+}
+
+// A dump with the 512 bytes of a copier before the ROM gives the same font as
+// the plain dump.
+TEST(UserMistakes, CopierHeaderIsSkipped) {
+  TempDir plain;
+  TempDir headed;
+  const std::string image = card_image('\x5C');
+  write_inputs(plain, image);
+  write_inputs(headed, std::string(512, '\xAA') + image);
+  const auto plain_result = run_dotkiln_program({"-image", "card.pce"}, plain.path());
+  const auto headed_result = run_dotkiln_program({"-image", "card.pce"}, headed.path());
+  ASSERT_EQ(plain_result.status, 0) << plain_result.err;
+  ASSERT_EQ(headed_result.status, 0) << headed_result.err;
+  EXPECT_EQ(headed_result.err, "");
+  EXPECT_EQ(headed_result.out, plain_result.out);
+  EXPECT_TRUE(read_file(headed.file("out.bdf")) == read_file(plain.file("out.bdf")));
+  const std::vector<std::string> tiles = list_dir(plain.file("tiles"));
+  ASSERT_EQ(list_dir(headed.file("tiles")), tiles);
+  for (const std::string& tile : tiles)
+    EXPECT_TRUE(read_file(headed.file("tiles/" + tile)) == read_file(plain.file("tiles/" + tile))) << tile;
+}
+
+// Ink in the first kanji record (the ideographic space) means the records are
+// not where the font type expects them: a warning, and the run goes on.
+TEST(UserMistakes, InkInTheFirstKanjiRecordIsWarnedAbout) {
+  const struct {
+    std::string name;
+    std::string image;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"a blank first record", card_image('\x11'), {}, ""},
+      {"ink in the first record",
+       [] {
+         std::string image = card_image('\x11');
+         image[0x30000 + 4] = '\x40';
+         return image;
+       }(),
+       {},
+       "warning: card.pce: the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file may not "
+       "be a System Card image, may start with a header of another size, or may need another -font_type\n"},
+      // A header of another size shifts every record: the first one gets ink.
+      {"a header of 100 bytes", std::string(100, '\x01') + card_image('\x11'), {}, "warning: card.pce: "},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    TempDir dir;
+    write_inputs(dir, item.image);
+    std::vector<std::string> args = {"-image", "card.pce"};
+    args.insert(args.end(), item.args.begin(), item.args.end());
+    const auto result = run_dotkiln_program(args, dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err.substr(0, item.err.size()), item.err);
+    EXPECT_EQ(result.err.empty(), item.err.empty()) << result.err;
+    EXPECT_NE(read_file(dir.file("out.bdf")).find("ENDFONT\n"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace dotkiln

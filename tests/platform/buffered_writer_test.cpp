@@ -1,0 +1,71 @@
+// The buffered writer reports every failure of the file under it, the close
+// included: the last bytes of a file may only fail to reach the disk there.
+#include "platform/buffered_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/failure.hpp"
+#include "support/test_support.hpp"
+
+namespace dotkiln {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+// A file whose descriptor is closed behind the writer's back: everything it
+// wrote went out, and only the close itself fails.
+TEST(BufferedWriter, FailedCloseIsReported) {
+  TempDir dir;
+  const std::string path = dir.file("out.bdf");
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(descriptor, 0);
+  BufferedWriter writer(descriptor, path);
+  writer.write("STARTFONT 2.1\n");
+  writer.flush();
+  ASSERT_EQ(::close(descriptor), 0);
+  try {
+    writer.close();
+    ADD_FAILURE() << "the close went unnoticed";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), "close " + path + ": Bad file descriptor");
+  }
+  EXPECT_EQ(read_file(path), "STARTFONT 2.1\n");
+}
+
+// Written beside its place, the new file replaces the old one only at close;
+// a writer dropped before that leaves the old file and no trace of the new.
+TEST(BufferedWriter, ReplacementTakesThePlaceOnlyWhenComplete) {
+  TempDir dir;
+  const std::string path = dir.file("out.bdf");
+  write_file(path, "earlier");
+  {
+    BufferedWriter writer(path, WriteMode::replace_when_complete);
+    writer.write("half");
+    writer.flush();
+    EXPECT_EQ(read_file(path), "earlier");
+  }
+  EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"out.bdf"});
+  EXPECT_EQ(read_file(path), "earlier");
+
+  BufferedWriter writer(path, WriteMode::replace_when_complete);
+  writer.write("complete");
+  writer.close();
+  EXPECT_EQ(read_file(path), "complete");
+  EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"out.bdf"});
+  // A device is written in place: nothing may take its place.
+  BufferedWriter device("/dev/null", WriteMode::replace_when_complete);
+  device.write("x");
+  device.close();
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+}  // namespace
+}  // namespace dotkiln
