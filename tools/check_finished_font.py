@@ -11,7 +11,13 @@ WORK_DIR/finished<FONT_TYPE>. The font must have every code point of the BDF
 font in its cmap, OS/2 xAvgCharWidth 1024, the names of the FontForge
 script's SetFontNames line, each glyph's SWIDTH as its advance, and each
 glyph, drawn by FreeType at the font's pixel size from the outlines alone (no
-embedded bitmap, no hinting), the same pixels as its BDF bitmap.
+embedded bitmap, no hinting), the same pixels as its BDF bitmap. Then the
+clients: the OpenType Sanitizer (ots-sanitize) must accept the font; HarfBuzz
+(hb-shape) must shape a Latin and Japanese text to the cmap's glyphs with the
+BDF advances, none of them .notdef; fontconfig (fc-query) must read the
+script's family name, and the spacing the BDF advances give (dual for
+half-width ANK beside full-width kanji, proportional when the ANK glyphs are
+narrower or wider than half).
 
 `expect` checks a font for the given code points (hexadecimal) and advances:
 in the cmap, with an outline inside the line metrics, the advance, a bitmap in
@@ -26,11 +32,14 @@ import time
 
 import freetype
 
+from dotkiln_tools import font_clients
 from dotkiln_tools.bdf_font import read_bdf
-from dotkiln_tools.finished_font import common_problems, load_font
+from dotkiln_tools.finished_font import common_problems, load_font, render_mono
 from dotkiln_tools.sample_run import run_on_sample
 
 MAX_REPORTED = 5
+# Half- and full-width characters every card and ANK font has.
+SHAPED_TEXT = "Aa1 あア漢字"
 
 
 def script_names(script_path):
@@ -40,23 +49,6 @@ def script_names(script_path):
             if m:
                 return {6: m.group(1), 1: m.group(2), 4: m.group(3)}
     raise SystemExit("%s has no SetFontNames line" % script_path)
-
-
-def render(face, code, pixels):
-    """The outline of `code` drawn in monochrome, as rows of the pixel cell (baseline 2 rows up)."""
-    flags = (freetype.FT_LOAD_RENDER | freetype.FT_LOAD_NO_BITMAP | freetype.FT_LOAD_NO_HINTING
-             | freetype.FT_LOAD_TARGET_MONO)
-    face.load_char(code, flags)
-    slot = face.glyph
-    bitmap = slot.bitmap
-    ink = set()
-    for row in range(bitmap.rows):
-        for col in range(bitmap.width):
-            byte = bitmap.buffer[row * bitmap.pitch + col // 8]
-            if byte & (0x80 >> (col % 8)):
-                # Rows counted from the top of the cell, whose top is pixels - 2 above the baseline.
-                ink.add((pixels - 2 - slot.bitmap_top + row, slot.bitmap_left + col))
-    return ink
 
 
 def picture(width, height, ink):
@@ -89,7 +81,7 @@ def check(ttf_path, bdf_path, script_path):
             continue
         cells = glyph.cells()
         want = {(y, x) for y, row in enumerate(cells) for x, bit in enumerate(row) if bit}
-        got = render(face, code, pixels)
+        got = render_mono(face, code, pixels - 2)  # the BDF cell's baseline is 2 rows up
         if got == want:
             exact += 1
             continue
@@ -103,9 +95,24 @@ def check(ttf_path, bdf_path, script_path):
     failing = len(bdf.glyphs) - exact
     if failing > MAX_REPORTED:
         problems.append("... %d glyphs failing in all" % failing)
+    problems += client_problems(ttf_path, finished, bdf, script_names(script_path)[1])
     for p in problems:
         print(p)
     return 1 if problems else 0
+
+
+def client_problems(ttf_path, finished, bdf, family):
+    advances = {glyph.encoding: glyph.swidth for glyph in bdf.glyphs}
+    problems = ["the BDF font has no glyph for %r (U+%04X) of the shaped text" % (c, ord(c))
+                for c in SHAPED_TEXT if ord(c) not in advances]
+    expected = [(finished.glyph_id(ord(c)), advances.get(ord(c), 0)) for c in SHAPED_TEXT]
+    spacing = font_clients.spacing_of(advances.values())
+    for summary, found in (font_clients.sanitizer(ttf_path),
+                           font_clients.shaping(ttf_path, SHAPED_TEXT, expected),
+                           font_clients.fontconfig(ttf_path, family, spacing)):
+        print(summary)
+        problems += found
+    return problems
 
 
 def expect_problems(ttf_path, pixels, expected):

@@ -2,6 +2,7 @@
 """Round-trip check: every glyph dotkiln writes from the sample is its source glyph.
 
     /usr/bin/python3 tools/check_roundtrip.py DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
+    /usr/bin/python3 tools/check_roundtrip.py --in-sample DOTKILN SAMPLE_DIR
 
 Runs dotkiln (no batch) on the sample made by make_sample.py, then compares
 each glyph record of the BDF output, in order, with the glyph of the source
@@ -10,6 +11,9 @@ Shinonome kanji font for the image records (JIS code -> Shift_JIS -> the
 sample's code page 932 table), and the built-in bitmap for the extra glyph.
 The same patterns, enlarged four times, must be in the PBM tiles. Exits 1 with
 the code point and both bitmaps on the first mismatches.
+
+--in-sample runs dotkiln with no arguments inside SAMPLE_DIR instead, and
+checks its output as font type 12: the defaults must work there.
 """
 
 import os
@@ -18,7 +22,7 @@ import sys
 from dotkiln_tools import card_layout
 from dotkiln_tools import sample as make_sample
 from dotkiln_tools.bdf_font import parse_bdf, read_bdf
-from dotkiln_tools.sample_run import run_on_sample
+from dotkiln_tools.sample_run import run_in_sample, run_on_sample
 
 # font type: (cell height of the ANK glyphs, ANK width, ANK font key, kanji font, kanji size)
 FONT_TYPES = {
@@ -133,12 +137,16 @@ def tile_of(cells):
 
 
 def main(argv):
-    if len(argv) != 5 or argv[4] not in FONT_TYPES:
-        raise SystemExit("usage: check_roundtrip.py DOTKILN SAMPLE_DIR WORK_DIR 12|16|12a8|16k12")
-    dotkiln, sample, work, font_type = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]
-    # Inputs from the sample, outputs in a directory of this check's own.
-    work, config, run = run_on_sample(dotkiln, sample, os.path.abspath(os.path.join(work, "roundtrip" + font_type)),
-                                      font_type)
+    if len(argv) == 4 and argv[1] == "--in-sample":
+        dotkiln, sample, font_type = os.path.abspath(argv[2]), os.path.abspath(argv[3]), make_sample.DEFAULT_FONT_TYPE
+        work, config, run = run_in_sample(dotkiln, sample)
+    elif len(argv) == 5 and argv[4] in FONT_TYPES:
+        dotkiln, sample, work, font_type = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]
+        # Inputs from the sample, outputs in a directory of this check's own.
+        work, config, run = run_on_sample(dotkiln, sample,
+                                          os.path.abspath(os.path.join(work, "roundtrip" + font_type)), font_type)
+    else:
+        raise SystemExit(__doc__)
     if run.returncode != 0:
         print("dotkiln ended with exit status %d\n%s%s" % (run.returncode, run.stdout, run.stderr))
         return 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds dotkiln, makes the sample inputs from free fonts in sample/, and turns
-# them into a TrueType font with `dotkiln -batch` for the 16-dot font type.
+# Builds dotkiln, makes the sample inputs from free fonts in sample/, turns
+# them into a TrueType font with `dotkiln -batch` for the 16-dot font type, and
+# draws a specimen picture of that font.
 # Needs the packages of tools/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,5 +25,8 @@ if [ -z "$ttf" ] || [ ! -f "$ttf" ]; then
   echo "dotkiln reported no finished font" >&2
   exit 1
 fi
+# Every glyph of the finished font as FreeType draws it, enlarged.
+/usr/bin/python3 "$root/tools/specimen.py" "$ttf" specimen16.png > /dev/null
 echo
 echo "The finished TrueType font is $root/sample/$ttf"
+echo "Its specimen picture is $root/sample/specimen16.png"

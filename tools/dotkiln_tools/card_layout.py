@@ -51,6 +51,14 @@ def jis_to_sjis(jis):
     return lead << 8 | trail
 
 
+def sjis_to_jis(sjis):
+    lead, trail = sjis >> 8, sjis & 0xFF
+    row = (lead - (0x70 if lead <= 0x9F else 0xB0)) * 2 - 1
+    if trail >= 0x9F:
+        return (row + 1) << 8 | (trail - 0x7E)
+    return row << 8 | (trail - (0x1F if trail <= 0x7E else 0x20))
+
+
 # Unicode code points of the 8-dot ANK font that stand for printable ASCII.
 def full_width_ank_map():
     pairs = {0x3000: 0x20, 0x201D: 0x22, 0x2019: 0x27}

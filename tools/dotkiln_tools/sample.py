@@ -20,6 +20,8 @@ same bytes on every run:
   template12.sfd      FontForge templates: em 1024, descent two pixels,
   template16.sfd      fixed line metrics
   dotkiln12.json ...  one configuration per font type, outputs in out12/ ...
+  dotkiln.json        the one for font type 12 again, under the name dotkiln
+                      reads by default: a bare `dotkiln` inside DIR works
 """
 
 import gzip
@@ -43,6 +45,9 @@ ANK_CODES = range(0x20, 0x7F)
 VERSION = (3, 0)
 JMP_TARGET = 0xE0F0
 VERSION_ADDR = 0xE100
+
+# dotkiln's default -font_type.
+DEFAULT_FONT_TYPE = "12"
 
 FONT_TYPES = {
     # option value: (pixel size, BDF header)
@@ -288,3 +293,4 @@ def main(argv):
     make_template(directory, "template16.sfd", 16)
     for font_type in FONT_TYPES:
         write(os.path.join(directory, "dotkiln%s.json" % font_type), json.dumps(make_config(font_type), indent=2) + "\n")
+    write(os.path.join(directory, "dotkiln.json"), json.dumps(make_config(DEFAULT_FONT_TYPE), indent=2) + "\n")

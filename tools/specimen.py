@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+"""Draws a specimen picture of a BDF or TrueType font.
+
+    /usr/bin/python3 tools/specimen.py [options] FONT OUT.png
+
+Every glyph at the font's pixel size (a BDF font: its bitmaps; a TrueType
+font: its outlines drawn by FreeType in monochrome at the size of its
+embedded bitmap strike, or that strike itself with --embedded), enlarged
+without smoothing, on a grid in code order: the single-byte characters
+labelled with their code points, then the kanji set in JIS order labelled
+with their row-cell (16-01 is U+4E9C), then the rest.
+"""
+
+import argparse
+import sys
+
+from dotkiln_tools import specimen
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("font", help="a BDF or TrueType font")
+    parser.add_argument("out", help="the PNG picture to write")
+    parser.add_argument("--scale", type=int, default=3, help="how many times to enlarge (default 3)")
+    parser.add_argument("--columns", type=int, default=32, help="glyphs per row (default 32)")
+    parser.add_argument("--pixels", type=int, help="TrueType: the pixel size (default: its bitmap strike's)")
+    parser.add_argument("--embedded", action="store_true", help="TrueType: draw the embedded bitmaps")
+    parser.add_argument("--text", help="only the glyphs of these characters, in this order")
+    args = parser.parse_args(argv[1:])
+    if args.scale < 1 or args.columns < 1:
+        parser.error("--scale and --columns must be at least 1")
+
+    font = specimen.read_font(args.font, args.pixels, args.embedded)
+    if args.text is not None:
+        specimen.select(font, args.text, args.font)
+    else:
+        font.glyphs.sort(key=specimen.chart_order)
+    if not font.glyphs:
+        raise SystemExit("%s has no glyphs to draw" % args.font)
+    picture = specimen.draw(font, args.scale, args.columns)
+    try:
+        picture.save(args.out, "PNG", optimize=True)
+    except OSError as error:
+        raise SystemExit("write %s: %s" % (args.out, error.strerror or error))
+    print("%s: %d glyphs of %s, %d by %d pixels" % (args.out, len(font.glyphs), args.font, *picture.size))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
