@@ -1,9 +1,11 @@
 // The batch build with stand-in programs: small shell scripts that record
-// their arguments and end with a chosen status.
+// their arguments and end with a chosen status. Windows cannot start them;
+// its stand-ins are in tests/windows.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "fontbuild/external_program.hpp"
 #include "fontbuild/tile_list.hpp"
 #include "platform/failure.hpp"
+#include "platform/path_join.hpp"
 #include "platform/process_start.hpp"
 #include "platform/stop.hpp"
 #include "support/test_support.hpp"
@@ -34,9 +37,9 @@ class BatchBuild : public ::testing::Test {
     conversion.font = font_type_row(FontSize::font12a8);
     conversion.image_version = "3.0";
     conversion.setting.PbmDir = pbm_dir;
-    std::filesystem::create_directory(pbm_dir);
+    std::filesystem::create_directory(testing::native_path(pbm_dir));
     for (const char* name : {"u3042.pbm", "u0041.pbm", "u0020.pbm", ".hidden.pbm", "notes.txt", "u0042.pbm.bak"})
-      write_file(pbm_dir + "/" + name, "P1\n4 4\n");
+      write_file(path_join(pbm_dir, name), "P1\n4 4\n");
     conversion.setting.FontForgeScript = dir.file("createttf.pe");
     conversion.setting.WorkTtf = dir.file("work.ttf");
     BatchSetting& batch = conversion.setting.Batch;
@@ -55,7 +58,7 @@ class BatchBuild : public ::testing::Test {
     const std::string path = dir.file(name);
     write_file(path, "#!/bin/sh\n{ echo " + name + "; for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done; } >> '" +
                          log + "'\n" + extra + "exit " + std::to_string(status) + "\n");
-    ::chmod(path.c_str(), 0755);
+    std::filesystem::permissions(testing::native_path(path), static_cast<std::filesystem::perms>(0755));
     return path;
   }
 
@@ -79,7 +82,8 @@ class BatchBuild : public ::testing::Test {
   Conversion conversion;
 };
 
-TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments) {
+TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   const JsonSetting& setting = conversion.setting;
   const BatchSetting& batch = setting.Batch;
   const std::string out = run("");
@@ -95,19 +99,21 @@ TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments) {
   EXPECT_EQ(read_file(batch.EditedTtxXml), "    <xAvgCharWidth value=\"1024\"/>\n");
 }
 
-TEST_F(BatchBuild, TtfOptionNamesTheOutput) {
+TEST_F(BatchBuild, TtfOptionNamesTheOutput_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   conversion.font = font_type_row(FontSize::font16k12);
   conversion.image_version.clear();
   EXPECT_EQ(lines_of(run("")).back(), "generated pcengine_16k12.ttf");
   EXPECT_EQ(lines_of(calls()).at(lines_of(calls()).size() - 2), "<pcengine_16k12.ttf>");
-  std::filesystem::remove(log);
+  std::filesystem::remove(testing::native_path(log));
   EXPECT_EQ(lines_of(run("out/my font.ttf")).back(), "generated out/my font.ttf");
   EXPECT_NE(calls().find("<-o>\n<out/my font.ttf>\n"), std::string::npos) << calls();
 }
 
-TEST_F(BatchBuild, TileDirectoryWithoutTilesHandsTheTracerThePattern) {
-  std::filesystem::remove_all(pbm_dir);
-  std::filesystem::create_directory(pbm_dir);
+TEST_F(BatchBuild, TileDirectoryWithoutTilesHandsTheTracerThePattern_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+  std::filesystem::remove_all(testing::native_path(pbm_dir));
+  std::filesystem::create_directory(testing::native_path(pbm_dir));
   run("");
   EXPECT_EQ(lines_of(calls())[6], "<" + pbm_dir + "/*.pbm>");
 }
@@ -122,7 +128,8 @@ TEST_F(BatchBuild, MissingTracerStopsBeforeFontForge) {
   EXPECT_EQ(calls(), "");
 }
 
-TEST_F(BatchBuild, FailedStepEndsTheBuild) {
+TEST_F(BatchBuild, FailedStepEndsTheBuild_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   BatchSetting& batch = conversion.setting.Batch;
   batch.FontForgeExe = stand_in("fontforge", 3);
   std::optional<Stop> stop;
@@ -132,7 +139,7 @@ TEST_F(BatchBuild, FailedStepEndsTheBuild) {
   EXPECT_EQ(stop->text, batch.FontForgeExe + " ended with exit status 3");
   EXPECT_EQ(calls().find("ttx"), std::string::npos);
 
-  std::filesystem::remove(log);
+  std::filesystem::remove(testing::native_path(log));
   batch.FontForgeExe = stand_in("fontforge", 0);
   // This time the dump is written and the merge fails.
   batch.TtxExe = stand_in("ttx", 0, "[ \"$1\" = -m ] && exit 1\n");
@@ -145,7 +152,8 @@ TEST_F(BatchBuild, FailedStepEndsTheBuild) {
   EXPECT_EQ(out.back(), "executing " + batch.TtxExe);
 }
 
-TEST_F(BatchBuild, DumpNotWrittenIsAFatalStopBeforeTheMerge) {
+TEST_F(BatchBuild, DumpNotWrittenIsAFatalStopBeforeTheMerge_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   BatchSetting& batch = conversion.setting.Batch;
   batch.TtxExe = stand_in("ttx", 0);
   std::optional<Stop> stop;
@@ -168,7 +176,9 @@ TEST_F(BatchBuild, EmptyProgramPathFailsToStart) {
 
 // With the environment filling most of the command-line room, the tiles go
 // to the tracer in several calls, each within the limit, every tile once.
-TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls) {
+TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+#ifndef _WIN32
   const int tile_count = 3000;
   for (int code = 0; code < tile_count; ++code) {
     char name[16];
@@ -206,6 +216,7 @@ TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls) {
   EXPECT_EQ(traced.size(), tile_count + 3u);
   EXPECT_EQ(lines_of(out).front(), "executing " + conversion.setting.Batch.PotraceExe);
   EXPECT_EQ(lines_of(out).at(1), "executing " + conversion.setting.Batch.FontForgeExe);
+#endif
 }
 
 TEST(TileList, SortedTilesOfTheDirectory) {
@@ -213,28 +224,28 @@ TEST(TileList, SortedTilesOfTheDirectory) {
   for (const char* name :
        {"u3042.pbm", "U0041.pbm", "u0020.pbm", "-s.pbm", ".x.pbm", ".pbm", "a.PBM", "b.pbm.svg", "u0020.svg"})
     write_file(dir.file(name), "");
-  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_directory(testing::native_path(dir.file("sub")));
   write_file(dir.file("sub/u0030.pbm"), "");
-  EXPECT_EQ(tile_list(dir.path() + "/*.pbm"), (std::vector<std::string>{dir.file("-s.pbm"), dir.file("U0041.pbm"),
-                                                                       dir.file("u0020.pbm"), dir.file("u3042.pbm")}));
-  EXPECT_EQ(tile_list(dir.file("none") + "/*.pbm"), std::vector<std::string>{dir.file("none") + "/*.pbm"});
+  EXPECT_EQ(tile_list(dir.file("*.pbm")), (std::vector<std::string>{dir.file("-s.pbm"), dir.file("U0041.pbm"),
+                                                                    dir.file("u0020.pbm"), dir.file("u3042.pbm")}));
+  EXPECT_EQ(tile_list(dir.file("none/*.pbm")), std::vector<std::string>{dir.file("none/*.pbm")});
   // In the working directory: bare names, and none that the tracer could take for an option.
   {
     const std::filesystem::path old = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
-    EXPECT_EQ(tile_list("*.pbm"), (std::vector<std::string>{"./-s.pbm", "U0041.pbm", "u0020.pbm", "u3042.pbm"}));
+    std::filesystem::current_path(testing::native_path(dir.path()));
+    const std::string dash_tile = std::string(".") + path_separator + "-s.pbm";
+    EXPECT_EQ(tile_list("*.pbm"), (std::vector<std::string>{dash_tile, "U0041.pbm", "u0020.pbm", "u3042.pbm"}));
     std::filesystem::current_path(old);
   }
-  Stop stop = stop_of([&] { tile_list(dir.file("u0020.svg") + "/*.pbm"); });
+  Stop stop = stop_of([&] { tile_list(dir.file("u0020.svg") + path_separator + "*.pbm"); });
   EXPECT_EQ(stop.kind, StopKind::fatal);
   EXPECT_NE(stop.text.find(dir.file("u0020.svg")), std::string::npos) << stop.text;
 }
 
 TEST(TileList, SplitKeepsOrderAndBudget) {
   const std::vector<std::string> paths = {"aaaa", "bb", "ccccc", "d", std::string(100, 'e'), "f"};
-  const std::size_t pointer = sizeof(char*);
-  // "aaaa" and "bb" cost 5 + 3 bytes and two pointers, as do "ccccc" and "d".
-  const auto groups = split_by_budget(paths, 8 + 2 * pointer);
+  // "aaaa" and "bb" cost as much as "ccccc" and "d": the same bytes and two arguments.
+  const auto groups = split_by_budget(paths, argument_cost("aaaa") + argument_cost("bb"));
   const std::vector<std::vector<std::string>> expected = {
       {"aaaa", "bb"}, {"ccccc", "d"}, {std::string(100, 'e')}, {"f"}};
   EXPECT_EQ(groups, expected);
@@ -242,7 +253,9 @@ TEST(TileList, SplitKeepsOrderAndBudget) {
   EXPECT_TRUE(split_by_budget({}, 1000).empty());
 }
 
-TEST(RunProgram, ChildGetsNullStreamsOurDirectoryAndEnvironment) {
+TEST(RunProgram, ChildGetsNullStreamsOurDirectoryAndEnvironment_NeedsPosixShell) {
+  if (testing::on_windows) GTEST_SKIP() << "runs sh, a POSIX shell, which Windows does not have";
+#ifndef _WIN32
   TempDir dir;
   ::setenv("DOTKILN_TEST_MARK", "mark 1", 1);
   // Found through PATH; the arguments reach it one by one, with no shell splitting them.
@@ -256,27 +269,20 @@ TEST(RunProgram, ChildGetsNullStreamsOurDirectoryAndEnvironment) {
   EXPECT_EQ(end.status, 0);
   EXPECT_EQ(read_file(dir.file("seen")), "/dev/null\n/dev/null\n/dev/null\n" +
                                              std::filesystem::current_path().string() + "\nmark 1\n<a b><*><$HOME>");
+#endif
 }
 
 // How each program ended, as run_program reports it, and the fatal stop a
 // build step makes of that.
-TEST(RunExternalProgram, FailuresSayWhichProgramAndWhatWentWrong) {
-  TempDir dir;
-  write_file(dir.file("not-executable"), "#!/bin/sh\n");
-  const struct {
-    std::string program;
-    std::vector<std::string> args;
-    std::optional<ProgramEnd> end;  // none: the program cannot start
-    std::string text;               // of the stop; empty: no stop
-  } cases[] = {
-      {"sh", {"-c", "exit 0"}, ProgramEnd{false, 0}, ""},
-      {"dotkiln-no-such-program", {}, std::nullopt, "cannot start dotkiln-no-such-program: No such file or directory"},
-      {dir.file("not-executable"), {}, std::nullopt,
-       "cannot start " + dir.file("not-executable") + ": Permission denied"},
-      {"sh", {"-c", "exit 7"}, ProgramEnd{false, 7}, "sh ended with exit status 7"},
-      {"sh", {"-c", "kill -TERM $$"}, ProgramEnd{true, 15}, "sh was ended by signal 15"},
-  };
-  for (const auto& step : cases) {
+struct ProgramStep {
+  std::string program;
+  std::vector<std::string> args;
+  std::optional<ProgramEnd> end;  // none: the program cannot start
+  std::string text;               // of the stop; empty: no stop
+};
+
+void expect_steps(const std::vector<ProgramStep>& steps) {
+  for (const ProgramStep& step : steps) {
     SCOPED_TRACE(step.program + (step.args.empty() ? "" : " " + step.args.back()));
     if (step.end) {
       const ProgramEnd end = run_program(step.program, step.args);
@@ -300,6 +306,25 @@ TEST(RunExternalProgram, FailuresSayWhichProgramAndWhatWentWrong) {
       EXPECT_EQ(stop.text, step.text);
     }
   }
+}
+
+TEST(RunExternalProgram, ProgramNotFoundSaysSo) {
+  expect_steps({
+      {"dotkiln-no-such-program", {}, std::nullopt, "cannot start dotkiln-no-such-program: No such file or directory"},
+  });
+}
+
+TEST(RunExternalProgram, FailuresSayWhichProgramAndWhatWentWrong_NeedsPosixShell) {
+  if (testing::on_windows) GTEST_SKIP() << "runs sh, a POSIX shell, which Windows does not have";
+  TempDir dir;
+  write_file(dir.file("not-executable"), "#!/bin/sh\n");
+  expect_steps({
+      {"sh", {"-c", "exit 0"}, ProgramEnd{false, 0}, ""},
+      {dir.file("not-executable"), {}, std::nullopt,
+       "cannot start " + dir.file("not-executable") + ": Permission denied"},
+      {"sh", {"-c", "exit 7"}, ProgramEnd{false, 7}, "sh ended with exit status 7"},
+      {"sh", {"-c", "kill -TERM $$"}, ProgramEnd{true, 15}, "sh was ended by signal 15"},
+  });
 }
 
 }  // namespace
