@@ -3,14 +3,13 @@
 // run touches nothing but the outputs the configuration names.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/path_join.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -37,6 +36,8 @@ std::string garbage(std::size_t size) {
 
 // A line far longer than any buffer the readers use.
 const std::string long_line(1 << 20, 'x');
+
+const std::string null_device = testing::on_windows ? "NUL" : "/dev/null";
 
 // A complete set of inputs for a 12-dot run, with stand-ins for the external
 // programs; each case breaks one piece of it.
@@ -75,14 +76,22 @@ struct Workspace {
 
   std::string path(const std::string& name) const { return dir.file(name); }
   void write(const std::string& name, const std::string& content) const { write_file(path(name), content); }
-  void make_dir(const std::string& name) const { std::filesystem::create_directories(path(name)); }
+  void remove(const std::string& name) const { std::filesystem::remove(testing::native_path(path(name))); }
+  void make_dir(const std::string& name) const {
+    std::filesystem::create_directories(testing::native_path(path(name)));
+  }
   void link_to(const std::string& name, const std::string& target) const {
-    ASSERT_EQ(::symlink(target.c_str(), path(name).c_str()), 0);
+    std::filesystem::create_symlink(testing::native_path(target), testing::native_path(path(name)));
   }
   void stand_in(const std::string& name, const std::string& body) const {
     write(name, "#!/bin/sh\n" + body + "exit 0\n");
-    ::chmod(path(name).c_str(), 0755);
+    std::filesystem::permissions(testing::native_path(path(name)), static_cast<std::filesystem::perms>(0755));
   }
+#ifdef _WIN32
+  // Holds the file open with no sharing until the workspace goes, as another program may.
+  void hold_open(const std::string& name) { held.push_back(std::make_unique<testing::HeldOpen>(path(name))); }
+  std::vector<std::unique_ptr<testing::HeldOpen>> held;
+#endif
 };
 
 // Every entry under `dir` (symbolic links as their target text, never
@@ -90,7 +99,7 @@ struct Workspace {
 void snapshot_into(const std::filesystem::path& dir, const std::string& prefix,
                    std::map<std::string, std::string>& files) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = prefix + entry.path().filename().string();
+    const std::string name = prefix + testing::utf8_path(entry.path().filename());
     const auto type = entry.symlink_status().type();
     if (type == std::filesystem::file_type::symlink) {
       files[name] = "-> " + std::filesystem::read_symlink(entry.path()).string();
@@ -98,14 +107,14 @@ void snapshot_into(const std::filesystem::path& dir, const std::string& prefix,
       files[name + "/"] = "";
       snapshot_into(entry.path(), name + "/", files);
     } else {
-      files[name] = read_file(entry.path().string());
+      files[name] = read_file(testing::utf8_path(entry.path()));
     }
   }
 }
 
 std::map<std::string, std::string> snapshot(const std::string& root) {
   std::map<std::string, std::string> files;
-  snapshot_into(root, "", files);
+  snapshot_into(testing::native_path(root), "", files);
   return files;
 }
 
@@ -136,6 +145,7 @@ std::string from(const std::string& source) {
   return " (" + source + "; relative paths are taken from the working directory @)";
 }
 std::string from_key(const std::string& key) { return from(key + " in dotkiln.json"); }
+const std::string from_config = from("the configuration file, -config");
 
 const std::string not_blank_warning =
     "warning: card.pce: the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file may not be "
@@ -151,8 +161,12 @@ void run_cases(const std::vector<FaultCase>& cases) {
 
     std::vector<std::string> args{"-image", "card.pce"};
     args.insert(args.end(), c.args.begin(), c.args.end());
+#ifdef _WIN32
+    const auto r = testing::run_dotkiln_program(args, w.dir.path());
+#else
     const auto r = c.unprivileged ? testing::run_dotkiln_program_unprivileged(args, w.dir.path())
                                   : testing::run_dotkiln_program(args, w.dir.path());
+#endif
     EXPECT_EQ(r.status, c.status);
     std::string err = c.err;
     if (const std::size_t at = err.find('@'); at != std::string::npos) err.replace(at, 1, w.dir.path());
@@ -175,6 +189,26 @@ void run_cases(const std::vector<FaultCase>& cases) {
   }
 }
 
+// An input the run cannot open, and the message that names it. On POSIX it
+// has no read permission (and the run goes as an unprivileged user, as root
+// reads anything); on Windows the test holds it open with no sharing, as an
+// editor may, and the message reads the same.
+FaultCase unreadable(const std::string& name, int status, const std::string& origin,
+                     std::function<void(const Workspace&)> check = nullptr) {
+  auto prepare = [name](Workspace& w) {
+    // The configuration is written now, so that it too can be the file.
+    w.write("dotkiln.json", w.config.dump());
+    w.config = nullptr;
+#ifdef _WIN32
+    w.hold_open(name);
+#else
+    std::filesystem::permissions(w.path(name), std::filesystem::perms::none);
+#endif
+  };
+  return {testing::on_windows ? "held open by another program" : "unreadable", prepare, {}, status,
+          "open " + name + ": Permission denied" + origin + "\n", std::move(check), !testing::on_windows};
+}
+
 TEST(RunFaults, TheUnbrokenWorkspaceBuildsTheFont) {
   run_cases({
       {"plain run", [](Workspace&) {}, {}, 0, "",
@@ -184,6 +218,12 @@ TEST(RunFaults, TheUnbrokenWorkspaceBuildsTheFont) {
          EXPECT_NE(bdf.find("STARTCHAR 4e9c\n"), std::string::npos);
          EXPECT_EQ(bdf.substr(bdf.size() - 8), "ENDFONT\n");
        }},
+  });
+}
+
+TEST(RunFaults, TheUnbrokenWorkspaceBuildsTheFontInBatchMode_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+  run_cases({
       {"batch run", [](Workspace&) {}, {"-batch"}, 0, "",
        [](const Workspace& w) {
          EXPECT_EQ(read_file(w.path("os2_edited.ttx")), "<OS_2>\n    <xAvgCharWidth value=\"1024\"/>\n</OS_2>\n");
@@ -194,16 +234,8 @@ TEST(RunFaults, TheUnbrokenWorkspaceBuildsTheFont) {
 TEST(RunFaults, ConfigurationFile) {
   run_cases({
       {"a directory", [](Workspace& w) { w.config = nullptr, w.make_dir("dotkiln.json"); }, {}, 2,
-       "read dotkiln.json: Is a directory" + from("the configuration file, -config") + "\n"},
-      {"unreadable",
-       [](Workspace& w) {
-         w.write("dotkiln.json", w.config.dump());
-         w.config = nullptr;
-         ::chmod(w.path("dotkiln.json").c_str(), 0);
-       },
-       {}, 2, "open dotkiln.json: Permission denied" + from("the configuration file, -config") + "\n", nullptr, true},
-      {"a symbolic link loop", [](Workspace& w) { w.config = nullptr, w.link_to("dotkiln.json", "dotkiln.json"); }, {},
-       2, "open dotkiln.json: Too many levels of symbolic links" + from("the configuration file, -config") + "\n"},
+       "read dotkiln.json: Is a directory" + from_config + "\n"},
+      unreadable("dotkiln.json", 2, from_config),
       {"empty", [](Workspace& w) { w.config = nullptr, w.write("dotkiln.json", ""); }, {}, 2,
        "dotkiln.json: invalid JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected "
        "end of input; expected '[', '{', or a literal\n"},
@@ -229,11 +261,11 @@ TEST(RunFaults, ShiftJisTable) {
   const std::string no_pair =
       "table.txt: no line holds a pair of codes like 0x889F<TAB>0x4E9C (a Shift_JIS code, blanks or a tab, its "
       "Unicode code point); use a code page 932 to Unicode table\n";
+  const std::string origin = from_key("\"data\".\"cp932Table\"");
   run_cases({
-      {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("table.txt")), w.make_dir("table.txt"); },
-       {}, 2, "read table.txt: Is a directory" + from_key("\"data\".\"cp932Table\"") + "\n"},
-      {"unreadable", [](Workspace& w) { ::chmod(w.path("table.txt").c_str(), 0); }, {}, 2,
-       "open table.txt: Permission denied" + from_key("\"data\".\"cp932Table\"") + "\n", nullptr, true},
+      {"a directory", [](Workspace& w) { w.remove("table.txt"), w.make_dir("table.txt"); }, {}, 2,
+       "read table.txt: Is a directory" + origin + "\n"},
+      unreadable("table.txt", 2, origin),
       // A table that maps nothing would put every kanji under code point 0.
       {"empty", [](Workspace& w) { w.write("table.txt", ""); }, {}, 2, no_pair, expect_no_bdf},
       {"binary garbage", [](Workspace& w) { w.write("table.txt", garbage(100000)); }, {}, 2, no_pair},
@@ -254,25 +286,25 @@ TEST(RunFaults, ShiftJisTable) {
 }
 
 TEST(RunFaults, BdfHeader) {
+  const std::string origin = from_key("\"data\".\"bdfHeader12\"");
   run_cases({
-      {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("header.bdf")), w.make_dir("header.bdf"); },
-       {}, 2, "read header.bdf: Is a directory" + from_key("\"data\".\"bdfHeader12\"") + "\n", expect_no_bdf},
-      {"unreadable", [](Workspace& w) { ::chmod(w.path("header.bdf").c_str(), 0); }, {}, 2,
-       "open header.bdf: Permission denied" + from_key("\"data\".\"bdfHeader12\"") + "\n", expect_no_bdf, true},
+      {"a directory", [](Workspace& w) { w.remove("header.bdf"), w.make_dir("header.bdf"); }, {}, 2,
+       "read header.bdf: Is a directory" + origin + "\n", expect_no_bdf},
+      unreadable("header.bdf", 2, origin, expect_no_bdf),
   });
 }
 
 TEST(RunFaults, AnkFont) {
+  const std::string origin = from_key("\"data\".\"bdfFont6x12\"");
   auto no_ank_glyph = [](const Workspace& w) {
     const std::string bdf = read_file(w.path("out.bdf"));
     EXPECT_EQ(bdf.find("STARTCHAR 0041\n"), std::string::npos);
     EXPECT_EQ(bdf.substr(bdf.size() - 8), "ENDFONT\n");
   };
   run_cases({
-      {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("ank.bdf")), w.make_dir("ank.bdf"); }, {}, 2,
-       "read ank.bdf: Is a directory" + from_key("\"data\".\"bdfFont6x12\"") + "\n", expect_no_bdf},
-      {"unreadable", [](Workspace& w) { ::chmod(w.path("ank.bdf").c_str(), 0); }, {}, 2,
-       "open ank.bdf: Permission denied" + from_key("\"data\".\"bdfFont6x12\"") + "\n", expect_no_bdf, true},
+      {"a directory", [](Workspace& w) { w.remove("ank.bdf"), w.make_dir("ank.bdf"); }, {}, 2,
+       "read ank.bdf: Is a directory" + origin + "\n", expect_no_bdf},
+      unreadable("ank.bdf", 2, origin, expect_no_bdf),
       {"empty", [](Workspace& w) { w.write("ank.bdf", ""); }, {}, 0, "", no_ank_glyph},
       {"binary garbage", [](Workspace& w) { w.write("ank.bdf", garbage(100000)); }, {}, 0, "", no_ank_glyph},
       {"a glyph too wide for the cell",
@@ -296,14 +328,14 @@ TEST(RunFaults, SystemCardImage) {
     EXPECT_TRUE(testing::file_exists(w.path("tiles/u0041.pbm")));  // tiles are written as the run goes
     EXPECT_FALSE(testing::file_exists(w.path("tiles/u4e9c.pbm")));
   };
+  const std::string origin = from("the -image option");
   const std::string too_small = ": the image holds 1000 bytes, but font type 12 needs 258132 bytes of glyph records\n";
   run_cases({
-      {"a directory", [](Workspace& w) { std::filesystem::remove(w.path("card.pce")), w.make_dir("card.pce"); }, {}, 1,
-       "read card.pce: Is a directory" + from("the -image option") + "\n", ank_only},
-      {"unreadable", [](Workspace& w) { ::chmod(w.path("card.pce").c_str(), 0); }, {}, 1,
-       "open card.pce: Permission denied" + from("the -image option") + "\n", ank_only, true},
-      {"missing", [](Workspace& w) { std::filesystem::remove(w.path("card.pce")); }, {}, 1,
-       "open card.pce: No such file or directory" + from("the -image option") + "\n", ank_only},
+      {"a directory", [](Workspace& w) { w.remove("card.pce"), w.make_dir("card.pce"); }, {}, 1,
+       "read card.pce: Is a directory" + origin + "\n", ank_only},
+      unreadable("card.pce", 1, origin, ank_only),
+      {"missing", [](Workspace& w) { w.remove("card.pce"); }, {}, 1,
+       "open card.pce: No such file or directory" + origin + "\n", ank_only},
       {"empty", [](Workspace& w) { w.write("card.pce", ""); }, {}, 1,
        "card.pce: the image holds 0 bytes, but font type 12 needs 258132 bytes of glyph records\n", ank_only},
       {"binary garbage, too small", [](Workspace& w) { w.write("card.pce", garbage(1000)); }, {}, 1,
@@ -319,17 +351,29 @@ TEST(RunFaults, SystemCardImage) {
   });
 }
 
-TEST(RunFaults, OutputsOnAFullDevice) {
+TEST(RunFaults, OutputsThatCannotBeWritten) {
+#ifdef _WIN32
+  // Windows has no device on which every write fails; an output that
+  // another program holds open with no sharing cannot even be opened.
   run_cases({
-      {"BDF font", [](Workspace& w) { w.config["outputBdf"] = "/dev/full"; }, {}, 1,
+      {"BDF font held open by another program", [](Workspace& w) { w.hold_open("out.bdf"); }, {}, 1,
+       "open out.bdf: Permission denied" + from_key("\"outputBdf\"") + "\n"},
+      {"a tile held open by another program", [](Workspace& w) { w.make_dir("tiles"), w.hold_open("tiles/u0041.pbm"); },
+       {}, 1, "open " + path_join("tiles", "u0041.pbm") + ": Permission denied" + from_key("\"pbmDir\"") + "\n",
+       expect_no_bdf},
+      {"FontForge script held open by another program", [](Workspace& w) { w.hold_open("font.pe"); }, {}, 1,
+       "open font.pe: Permission denied" + from_key("\"fontForgeScript\"") + "\n"},
+  });
+#else
+  run_cases({
+      {"BDF font on a full device", [](Workspace& w) { w.config["outputBdf"] = "/dev/full"; }, {}, 1,
        "write /dev/full: No space left on device\n"},
-      {"a tile", [](Workspace& w) { w.make_dir("tiles"), w.link_to("tiles/u0041.pbm", "/dev/full"); }, {}, 1,
-       "write tiles/u0041.pbm: No space left on device\n", expect_no_bdf},
-      {"FontForge script", [](Workspace& w) { w.config["fontForgeScript"] = "/dev/full"; }, {}, 1,
-       "write /dev/full: No space left on device\n"},
-      {"patched OS/2 dump", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "/dev/full"; }, {"-batch"}, 2,
+      {"a tile on a full device", [](Workspace& w) { w.make_dir("tiles"), w.link_to("tiles/u0041.pbm", "/dev/full"); },
+       {}, 1, "write tiles/u0041.pbm: No space left on device\n", expect_no_bdf},
+      {"FontForge script on a full device", [](Workspace& w) { w.config["fontForgeScript"] = "/dev/full"; }, {}, 1,
        "write /dev/full: No space left on device\n"},
   });
+#endif
 }
 
 TEST(RunFaults, OutputsThatCannotBeCreated) {
@@ -337,13 +381,28 @@ TEST(RunFaults, OutputsThatCannotBeCreated) {
       {"BDF font is a directory", [](Workspace& w) { w.make_dir("out.bdf"); }, {}, 1,
        "open out.bdf: Is a directory" + from_key("\"outputBdf\"") + "\n"},
       {"tile directory is a file", [](Workspace& w) { w.write("tiles", "a file"); }, {}, 1,
-       "open tiles/u0041.pbm: Not a directory" + from_key("\"pbmDir\"") + "\n", expect_no_bdf},
+       "open " + path_join("tiles", "u0041.pbm") + ": Not a directory" + from_key("\"pbmDir\"") + "\n",
+       expect_no_bdf},
       {"a tile is a directory", [](Workspace& w) { w.make_dir("tiles/u4e9c.pbm"); }, {}, 1,
-       "open tiles/u4e9c.pbm: Is a directory" + from_key("\"pbmDir\"") + "\n", expect_no_bdf},
+       "open " + path_join("tiles", "u4e9c.pbm") + ": Is a directory" + from_key("\"pbmDir\"") + "\n", expect_no_bdf},
       {"FontForge script is a directory", [](Workspace& w) { w.make_dir("font.pe"); }, {}, 1,
        "open font.pe: Is a directory" + from_key("\"fontForgeScript\"") + "\n"},
-      {"patched OS/2 dump is a directory", [](Workspace& w) { w.make_dir("os2_edited.ttx"); }, {"-batch"}, 2,
+  });
+}
+
+// The patched OS/2 dump, the one output of batch mode.
+TEST(RunFaults, PatchedOsTwoDump_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+  run_cases({
+      {"on a full device", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "/dev/full"; }, {"-batch"}, 2,
+       "write /dev/full: No space left on device\n"},
+      {"a directory", [](Workspace& w) { w.make_dir("os2_edited.ttx"); }, {"-batch"}, 2,
        "open os2_edited.ttx: Is a directory" + from_key("\"batch\".\"editedTtxXml\"") + "\n"},
+      {"over the dump", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "os2.ttx"; }, {"-batch"}, 2,
+       "os2.ttx: the patched OS/2 dump would overwrite the OS/2 dump os2.ttx\n",
+       [](const Workspace& w) {
+         EXPECT_EQ(read_file(w.path("os2.ttx")), "<OS_2>\n    <xAvgCharWidth value=\"500\"/>\n</OS_2>\n");
+       }},
   });
 }
 
@@ -356,9 +415,6 @@ TEST(RunFaults, OutputsThatNameAnInput) {
       {"BDF font over the ANK font, spelt another way",
        [](Workspace& w) { w.config["outputBdf"] = "./tiles/../ank.bdf"; },
        {}, 1, "./tiles/../ank.bdf: the BDF font would overwrite the ANK font ank.bdf\n"},
-      {"BDF font over the image, through a link",
-       [](Workspace& w) { w.link_to("card-link.pce", "card.pce"), w.config["outputBdf"] = "card-link.pce"; }, {}, 1,
-       "card-link.pce: the BDF font would overwrite the System Card image card.pce\n"},
       {"BDF font over the configuration", [](Workspace& w) { w.config["outputBdf"] = "dotkiln.json"; }, {}, 1,
        "dotkiln.json: the BDF font would overwrite the configuration dotkiln.json\n"},
       {"FontForge script over the BDF font",
@@ -370,20 +426,28 @@ TEST(RunFaults, OutputsThatNameAnInput) {
        }},
       {"FontForge script over the Shift_JIS table", [](Workspace& w) { w.config["fontForgeScript"] = "table.txt"; }, {},
        1, "table.txt: the FontForge script would overwrite the Shift_JIS table table.txt\n"},
-      {"patched OS/2 dump over the dump", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "os2.ttx"; },
-       {"-batch"}, 2, "os2.ttx: the patched OS/2 dump would overwrite the OS/2 dump os2.ttx\n",
-       [](const Workspace& w) {
-         EXPECT_EQ(read_file(w.path("os2.ttx")), "<OS_2>\n    <xAvgCharWidth value=\"500\"/>\n</OS_2>\n");
-       }},
-      // Devices are no files of the run: reading one input from /dev/null and
-      // writing the BDF font there is allowed.
-      {"BDF font and the header both /dev/null",
-       [](Workspace& w) { w.config["outputBdf"] = "/dev/null", w.config["data"]["bdfHeader12"] = "/dev/null"; }, {},
-       0, ""},
+      // Devices are no files of the run: reading one input from the null
+      // device and writing the BDF font there is allowed.
+      {"BDF font and the header both the null device",
+       [](Workspace& w) { w.config["outputBdf"] = null_device, w.config["data"]["bdfHeader12"] = null_device; }, {}, 0,
+       ""},
   });
 }
 
-TEST(RunFaults, OsTwoDump) {
+TEST(RunFaults, SymbolicLinks_NeedsSymlinks) {
+  if (testing::on_windows) GTEST_SKIP() << "making a symbolic link on Windows needs a right that tests do not have";
+  run_cases({
+      {"configuration is a link loop",
+       [](Workspace& w) { w.config = nullptr, w.link_to("dotkiln.json", "dotkiln.json"); }, {}, 2,
+       "open dotkiln.json: Too many levels of symbolic links" + from_config + "\n"},
+      {"BDF font over the image, through a link",
+       [](Workspace& w) { w.link_to("card-link.pce", "card.pce"), w.config["outputBdf"] = "card-link.pce"; }, {}, 1,
+       "card-link.pce: the BDF font would overwrite the System Card image card.pce\n"},
+  });
+}
+
+TEST(RunFaults, OsTwoDump_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   run_cases({
       {"a very long line before the width",
        [](Workspace& w) { w.write("dump.src", "<!-- " + long_line + " -->\r\n    <xAvgCharWidth value=\"500\"/>"); },

@@ -3,6 +3,7 @@
 // second.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,15 @@ std::vector<std::string> startchars(const std::string& bdf) {
 // A 12-dot run's inputs in `dir`, the table given, the outputs named after `name`.
 Options conversion_in(const TempDir& dir, const std::string& name, const std::string& table) {
   write_file(dir.file(name + ".txt"), table);
-  write_file(dir.file(name + ".json"),
-             "{\"outputBdf\": \"" + dir.file(name + ".bdf") + "\", \"fontForgeScript\": \"" + dir.file(name + ".pe") +
-                 "\", \"pbmDir\": \"" + dir.file(name + "_tiles") + "\", \"data\": {\"cp932Table\": \"" +
-                 dir.file(name + ".txt") + "\", \"bdfHeader12\": \"" + dir.file("header.bdf") +
-                 "\", \"bdfFont6x12\": \"" + dir.file("ank.bdf") + "\"}}");
+  // Through the JSON library, which escapes the backslashes of Windows paths.
+  const nlohmann::json config = {{"outputBdf", dir.file(name + ".bdf")},
+                                 {"fontForgeScript", dir.file(name + ".pe")},
+                                 {"pbmDir", dir.file(name + "_tiles")},
+                                 {"data",
+                                  {{"cp932Table", dir.file(name + ".txt")},
+                                   {"bdfHeader12", dir.file("header.bdf")},
+                                   {"bdfFont6x12", dir.file("ank.bdf")}}}};
+  write_file(dir.file(name + ".json"), config.dump());
   Options options;
   options.config = dir.file(name + ".json");
   options.image = dir.file("card.pce");

@@ -1,9 +1,11 @@
 // The batch build with stand-in programs: small shell scripts that record
-// their arguments and end with a chosen status.
+// their arguments and end with a chosen status. Windows cannot start them;
+// its stand-ins are in tests/windows.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "fontbuild/tile_list.hpp"
 #include "fontbuild/ttf_filename.hpp"
 #include "platform/failure.hpp"
+#include "platform/path_join.hpp"
 #include "platform/process_start.hpp"
 #include "platform/stop.hpp"
 #include "support/test_support.hpp"
@@ -37,10 +40,10 @@ class BatchBuild : public ::testing::Test {
     conversion.image_version = "3.0";
     conversion.config_filename = "dotkiln.json";
     conversion.setting.PbmDir = pbm_dir;
-    std::filesystem::create_directory(pbm_dir);
-    std::filesystem::create_directory(tracer_logs);
+    std::filesystem::create_directory(testing::native_path(pbm_dir));
+    std::filesystem::create_directory(testing::native_path(tracer_logs));
     for (const char* name : {"u3042.pbm", "u0041.pbm", "u0020.pbm", ".hidden.pbm", "notes.txt", "u0042.pbm.bak"})
-      write_file(pbm_dir + "/" + name, "P1\n4 4\n");
+      write_file(path_join(pbm_dir, name), "P1\n4 4\n");
     conversion.setting.FontForgeScript = dir.file("createttf.pe");
     conversion.setting.FontForgeProject = dir.file("font.sfd");
     conversion.setting.WorkTtf = dir.file("work.ttf");
@@ -66,7 +69,7 @@ class BatchBuild : public ::testing::Test {
     write_file(path, "#!/bin/sh\n{ echo " + name + "; for a in \"$@\"; do printf '<%s>\\n' \"$a\"; done; } >> \"" +
                          (call_log.empty() ? log : call_log) + "\"\n" + extra + "exit " + std::to_string(status) +
                          "\n");
-    ::chmod(path.c_str(), 0755);
+    std::filesystem::permissions(testing::native_path(path), static_cast<std::filesystem::perms>(0755));
     return path;
   }
 
@@ -77,7 +80,7 @@ class BatchBuild : public ::testing::Test {
   std::vector<std::vector<std::string>> traced() {
     std::vector<std::vector<std::string>> lists;
     for (const std::string& name : testing::list_dir(tracer_logs)) {
-      const std::vector<std::string> lines = lines_of(read_file(tracer_logs + "/" + name));
+      const std::vector<std::string> lines = lines_of(read_file(path_join(tracer_logs, name)));
       EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
                 (std::vector<std::string>{"potrace", "<-s>", "<-z>", "<black>", "<-a>", "<-1>"}));
       std::vector<std::string> tiles;
@@ -108,7 +111,8 @@ class BatchBuild : public ::testing::Test {
   Conversion conversion;
 };
 
-TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments) {
+TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   const JsonSetting& setting = conversion.setting;
   const BatchSetting& batch = setting.Batch;
   const std::string out = run("");
@@ -118,8 +122,8 @@ TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments) {
   // processors (here never more than the three tiles).
   std::vector<std::string> tiles;
   for (const auto& list : traced()) tiles.insert(tiles.end(), list.begin(), list.end());
-  const std::string folder = pbm_dir + "/";
-  EXPECT_EQ(tiles, (std::vector<std::string>{folder + "u0020.pbm", folder + "u0041.pbm", folder + "u3042.pbm"}));
+  EXPECT_EQ(tiles, (std::vector<std::string>{path_join(pbm_dir, "u0020.pbm"), path_join(pbm_dir, "u0041.pbm"),
+                                             path_join(pbm_dir, "u3042.pbm")}));
   EXPECT_EQ(traced().size(), std::min(3u, processor_count()));
   EXPECT_EQ(calls(), "fontforge\n<-script>\n<" + setting.FontForgeScript + ">\n<1.5>\n"
                      "ttx\n<-t>\n<OS/2>\n<-o>\n<" + batch.TtxXml + ">\n<" + setting.WorkTtf + ">\n"
@@ -149,12 +153,13 @@ TEST(TracerCalls, OnePerProcessorEachWithinTheCommandLine) {
   EXPECT_EQ(tiles_of(tracer_calls("potrace", {tiles[0], tiles[1]}, 8)), (Lists{{tiles[0]}, {tiles[1]}}));
 }
 
-TEST_F(BatchBuild, TtfNameIsTheOutput) {
+TEST_F(BatchBuild, TtfNameIsTheOutput_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   conversion.font = font_type_row(FontSize::font16k12);
   conversion.image_version.clear();
   EXPECT_EQ(lines_of(run("")).back(), "generated pcengine_16k12.ttf");
-  std::filesystem::remove(log);
-  std::filesystem::create_directory(dir.file("out"));
+  std::filesystem::remove(testing::native_path(log));
+  std::filesystem::create_directory(testing::native_path(dir.file("out")));
   const std::string named = dir.file("out/my font.ttf");
   EXPECT_EQ(lines_of(run(named)).back(), "generated " + named);
   EXPECT_NE(calls().find("<-o>\n<" + named + ".partial.ttf>\n"), std::string::npos) << calls();
@@ -162,7 +167,8 @@ TEST_F(BatchBuild, TtfNameIsTheOutput) {
 
 // ttx writes the finished font beside its place; it replaces an earlier one
 // only when the merge worked.
-TEST_F(BatchBuild, FinishedFontReplacesTheEarlierOneOnlyWhenComplete) {
+TEST_F(BatchBuild, FinishedFontReplacesTheEarlierOneOnlyWhenComplete_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   BatchSetting& batch = conversion.setting.Batch;
   const std::string font = dir.file("finished.ttf");
   write_file(font, "earlier font");
@@ -183,13 +189,14 @@ TEST_F(BatchBuild, FinishedFontReplacesTheEarlierOneOnlyWhenComplete) {
   EXPECT_FALSE(testing::file_exists(font + ".partial.ttf"));
 }
 
-TEST_F(BatchBuild, StaleOutlinesAndTilesStayOutOfTheFont) {
+TEST_F(BatchBuild, StaleOutlinesAndTilesStayOutOfTheFont_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   for (const char* name : {"ue000.pbm", "ue000.svg", "u0020.svg", "uFF01.svg", "notes.svg", "u00zz.svg"})
-    write_file(pbm_dir + "/" + name, "stale");
+    write_file(path_join(pbm_dir, name), "stale");
   run("");
   std::vector<std::string> tiles;
   for (const auto& list : traced()) tiles.insert(tiles.end(), list.begin(), list.end());
-  EXPECT_EQ(std::count(tiles.begin(), tiles.end(), pbm_dir + "/ue000.pbm"), 0);
+  EXPECT_EQ(std::count(tiles.begin(), tiles.end(), path_join(pbm_dir, "ue000.pbm")), 0);
   // Outlines named like tiles that this run does not make are gone; its own
   // (the tracer redraws them) and files named otherwise stay.
   const std::vector<std::string> left = testing::list_dir(pbm_dir);
@@ -211,7 +218,8 @@ TEST_F(BatchBuild, MissingTracerStopsBeforeFontForge) {
 
 // A failed step shows the program's own last words: here FontForge's
 // complaint about its template.
-TEST_F(BatchBuild, FailedStepEndsTheBuildWithWhatTheProgramSaid) {
+TEST_F(BatchBuild, FailedStepEndsTheBuildWithWhatTheProgramSaid_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   BatchSetting& batch = conversion.setting.Batch;
   batch.FontForgeExe = stand_in("fontforge", 3, "echo 'Copyright notice'; echo 'Open: Failed to open: templat16.sfd' >&2\n");
   std::optional<Stop> stop;
@@ -223,7 +231,7 @@ TEST_F(BatchBuild, FailedStepEndsTheBuildWithWhatTheProgramSaid) {
                             "  Copyright notice\n  Open: Failed to open: templat16.sfd");
   EXPECT_EQ(calls().find("ttx"), std::string::npos);
 
-  std::filesystem::remove(log);
+  std::filesystem::remove(testing::native_path(log));
   batch.FontForgeExe = stand_in("fontforge", 0);
   // This time the dump is written and the merge fails without a word.
   batch.TtxExe = stand_in("ttx", 0, "[ \"$1\" = -m ] && exit 1\n");
@@ -237,7 +245,8 @@ TEST_F(BatchBuild, FailedStepEndsTheBuildWithWhatTheProgramSaid) {
 }
 
 // One failed tracer call is the stop, after the other calls have ended.
-TEST_F(BatchBuild, FailedTracerCallStopsAfterTheOthersEnd) {
+TEST_F(BatchBuild, FailedTracerCallStopsAfterTheOthersEnd_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   conversion.setting.Batch.PotraceExe =
       stand_in("potrace", 0, "case \"$*\" in *u0020*) echo 'cannot read u0020' >&2; exit 2;; esac\n",
                tracer_logs + "/$$");
@@ -250,7 +259,8 @@ TEST_F(BatchBuild, FailedTracerCallStopsAfterTheOthersEnd) {
   EXPECT_EQ(calls(), "");
 }
 
-TEST_F(BatchBuild, DumpNotWrittenIsAFatalStopBeforeTheMerge) {
+TEST_F(BatchBuild, DumpNotWrittenIsAFatalStopBeforeTheMerge_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   BatchSetting& batch = conversion.setting.Batch;
   batch.TtxExe = stand_in("ttx", 0);
   std::optional<Stop> stop;
@@ -293,14 +303,16 @@ TEST_F(BatchBuild, SettingNotSetIsNamedByItsKey) {
 
 // With the environment filling most of the command-line room, the tiles go
 // to the tracer in several calls, each within the limit, every tile once.
-TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls) {
+TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+#ifndef _WIN32
   const int tile_count = 3000;
   tile_codes.clear();
   for (int code = 0; code < tile_count; ++code) {
     tile_codes.push_back(0x4e00 + code);
     char name[16];
     std::snprintf(name, sizeof name, "u%04x.pbm", 0x4e00 + code);
-    write_file(pbm_dir + "/" + name, "");
+    write_file(path_join(pbm_dir, name), "");
   }
   std::size_t environment = 0;
   for (char** entry = environ; *entry != nullptr; ++entry) environment += std::strlen(*entry) + 1 + sizeof(char*);
@@ -322,6 +334,7 @@ TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls) {
   EXPECT_EQ(tiles, tile_list(pbm_dir, tile_codes));
   EXPECT_EQ(lines_of(out).front(), "executing " + conversion.setting.Batch.PotraceExe);
   EXPECT_EQ(lines_of(out).at(1), "executing " + conversion.setting.Batch.FontForgeExe);
+#endif
 }
 
 TEST(FailedProgramText, EndsWithTheLastTwentyLinesOfTheLog) {
@@ -337,18 +350,18 @@ TEST(FailedProgramText, EndsWithTheLastTwentyLinesOfTheLog) {
 TEST(TileList, TheRunsTilesSortedEachOnce) {
   const std::vector<std::int32_t> codes = {0x3042, 0x41, 0x20, 0x41, 0x20B9F};
   EXPECT_EQ(tile_list("tiles", codes),
-            (std::vector<std::string>{"tiles/u0020.pbm", "tiles/u0041.pbm", "tiles/u20b9f.pbm", "tiles/u3042.pbm"}));
+            (std::vector<std::string>{path_join("tiles", "u0020.pbm"), path_join("tiles", "u0041.pbm"),
+                                      path_join("tiles", "u20b9f.pbm"), path_join("tiles", "u3042.pbm")}));
   // In the working directory: bare names, and none that the tracer could take for an option.
   EXPECT_EQ(tile_list("", {0x41}), std::vector<std::string>{"u0041.pbm"});
-  EXPECT_EQ(tile_list("-t", {0x41}), std::vector<std::string>{"./-t/u0041.pbm"});
+  EXPECT_EQ(tile_list("-t", {0x41}), std::vector<std::string>{std::string(".") + path_separator + path_join("-t", "u0041.pbm")});
   EXPECT_TRUE(tile_list("tiles", {}).empty());
 }
 
 TEST(TileList, SplitKeepsOrderAndBudget) {
   const std::vector<std::string> paths = {"aaaa", "bb", "ccccc", "d", std::string(100, 'e'), "f"};
-  const std::size_t pointer = sizeof(char*);
-  // "aaaa" and "bb" cost 5 + 3 bytes and two pointers, as do "ccccc" and "d".
-  const auto groups = split_by_budget(paths, 8 + 2 * pointer);
+  // "aaaa" and "bb" cost as much as "ccccc" and "d": the same bytes and two arguments.
+  const auto groups = split_by_budget(paths, argument_cost("aaaa") + argument_cost("bb"));
   const std::vector<std::vector<std::string>> expected = {
       {"aaaa", "bb"}, {"ccccc", "d"}, {std::string(100, 'e')}, {"f"}};
   EXPECT_EQ(groups, expected);
@@ -356,7 +369,9 @@ TEST(TileList, SplitKeepsOrderAndBudget) {
   EXPECT_TRUE(split_by_budget({}, 1000).empty());
 }
 
-TEST(RunProgram, ChildGetsNullStreamsOurDirectoryAndEnvironment) {
+TEST(RunProgram, ChildGetsNullStreamsOurDirectoryAndEnvironment_NeedsPosixShell) {
+  if (testing::on_windows) GTEST_SKIP() << "runs sh, a POSIX shell, which Windows does not have";
+#ifndef _WIN32
   TempDir dir;
   ::setenv("DOTKILN_TEST_MARK", "mark 1", 1);
   // Found through PATH; the arguments reach it one by one, with no shell splitting them.
@@ -370,29 +385,20 @@ TEST(RunProgram, ChildGetsNullStreamsOurDirectoryAndEnvironment) {
   EXPECT_EQ(end.status, 0);
   EXPECT_EQ(read_file(dir.file("seen")), "/dev/null\n/dev/null\n/dev/null\n" +
                                              std::filesystem::current_path().string() + "\nmark 1\n<a b><*><$HOME>");
+#endif
 }
 
 // How each program ended, as run_program reports it, and the fatal stop a
 // build step makes of that.
-TEST(RunExternalProgram, FailuresSayWhichProgramAndWhatWentWrong) {
-  TempDir dir;
-  write_file(dir.file("not-executable"), "#!/bin/sh\n");
-  const struct {
-    std::string program;
-    std::vector<std::string> args;
-    std::optional<ProgramEnd> end;  // none: the program cannot start
-    std::string text;               // of the stop; empty: no stop
-  } cases[] = {
-      {"sh", {"-c", "exit 0"}, ProgramEnd{false, 0}, ""},
-      {"dotkiln-no-such-program", {}, std::nullopt, "cannot start dotkiln-no-such-program: No such file or directory"},
-      {dir.file("not-executable"), {}, std::nullopt,
-       "cannot start " + dir.file("not-executable") + ": Permission denied"},
-      {"sh", {"-c", "exit 7"}, ProgramEnd{false, 7}, "sh ended with exit status 7"},
-      {"sh", {"-c", "printf 'one\\r\\ntwo\\n\\n' >&2; exit 1"}, ProgramEnd{false, 1},
-       "sh ended with exit status 1; the last lines it wrote:\n  one\n  two"},
-      {"sh", {"-c", "kill -TERM $$"}, ProgramEnd{true, 15}, "sh was ended by signal 15"},
-  };
-  for (const auto& step : cases) {
+struct ProgramStep {
+  std::string program;
+  std::vector<std::string> args;
+  std::optional<ProgramEnd> end;  // none: the program cannot start
+  std::string text;               // of the stop; empty: no stop
+};
+
+void expect_steps(const std::vector<ProgramStep>& steps) {
+  for (const ProgramStep& step : steps) {
     SCOPED_TRACE(step.program + (step.args.empty() ? "" : " " + step.args.back()));
     if (step.end) {
       const ProgramEnd end = run_program(step.program, step.args);
@@ -416,6 +422,28 @@ TEST(RunExternalProgram, FailuresSayWhichProgramAndWhatWentWrong) {
       EXPECT_EQ(stop.text, step.text);
     }
   }
+}
+
+TEST(RunExternalProgram, ProgramNotFoundSaysSo) {
+  expect_steps({
+      {"dotkiln-no-such-program", {}, std::nullopt, "cannot start dotkiln-no-such-program: No such file or directory"},
+  });
+}
+
+// A program that failed is named with its status and the last lines it wrote.
+TEST(RunExternalProgram, FailuresSayWhichProgramAndWhatWentWrong_NeedsPosixShell) {
+  if (testing::on_windows) GTEST_SKIP() << "runs sh, a POSIX shell, which Windows does not have";
+  TempDir dir;
+  write_file(dir.file("not-executable"), "#!/bin/sh\n");
+  expect_steps({
+      {"sh", {"-c", "exit 0"}, ProgramEnd{false, 0}, ""},
+      {dir.file("not-executable"), {}, std::nullopt,
+       "cannot start " + dir.file("not-executable") + ": Permission denied"},
+      {"sh", {"-c", "exit 7"}, ProgramEnd{false, 7}, "sh ended with exit status 7"},
+      {"sh", {"-c", "printf 'one\\r\\ntwo\\n\\n' >&2; exit 1"}, ProgramEnd{false, 1},
+       "sh ended with exit status 1; the last lines it wrote:\n  one\n  two"},
+      {"sh", {"-c", "kill -TERM $$"}, ProgramEnd{true, 15}, "sh was ended by signal 15"},
+  });
 }
 
 }  // namespace

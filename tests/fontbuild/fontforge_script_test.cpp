@@ -2,6 +2,7 @@
 
 #include "fontbuild/font_names.hpp"
 #include "fontbuild/fontforge_script.hpp"
+#include "platform/path_join.hpp"
 #include "platform/stop.hpp"
 #include "support/test_support.hpp"
 
@@ -41,7 +42,8 @@ TEST_F(FontForgeScript, WorkedExample) {
       "",
       R"(Open("C:/fonts/template.sfd"))",
       R"(Import("work/font.bdf"))",
-      R"(Import("work/pbm/u*.svg"))",
+      // The tile pattern is joined with the platform's separator.
+      testing::on_windows ? R"(Import("work\\pbm\\u*.svg"))" : R"(Import("work/pbm/u*.svg"))",
       R"(RenameGlyphs("Adobe Glyph List"))",
       R"(SetFontNames("PC_Engine_12_a8_dot_V3_0", "PC Engine 12(a8)dot V3.0", "PC Engine 12dot (Ascii 8dot) Ver.3.0", "Regular", " ", $1))",
       "SelectAll()",
@@ -55,6 +57,14 @@ TEST_F(FontForgeScript, WorkedExample) {
   };
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(read_file(script).back(), '\n');
+}
+
+// What the tile pattern adds to the tile directory in the script: the
+// platform's separator (a Windows join adds none after a '\', and the
+// literal escapes the one it adds) and the outline names.
+std::string tile_pattern_suffix(const std::string& tile_directory) {
+  if (path_separator == '/') return "/u*.svg";
+  return tile_directory.ends_with('\\') ? "u*.svg" : R"(\\u*.svg)";
 }
 
 // Every path is written so that FontForge reads it back unchanged (the real
@@ -90,7 +100,7 @@ TEST_F(FontForgeScript, PathsInAllFiveLines) {
     const std::string text = read_file(script);
     const std::string& written = path.written;
     EXPECT_NE(text.find("\n\nOpen(" + written + ".sfd\")\nImport(" + written + ".bdf\")\nImport(" + written +
-                        "/u*.svg\")\n"),
+                        tile_pattern_suffix(path.raw) + "\")\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\nSave(" + written + ".proj\")\nGenerate(" + written + ".ttf\", \"ttf\", 4)\nClose()\n"),
@@ -123,7 +133,8 @@ TEST_F(FontForgeScript, ScriptThatCannotBeCreatedIsAnErrorStop) {
   EXPECT_NE(stop.text.find(script), std::string::npos) << stop.text;
 }
 
-TEST_F(FontForgeScript, ScriptThatCannotBeWrittenIsAnErrorStop) {
+TEST_F(FontForgeScript, ScriptThatCannotBeWrittenIsAnErrorStop_NeedsDevFull) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
   Stop stop =
       testing::stop_of([&] { output_font_forge_script(conversion, "PC Engine 12dot", "font.bdf", "/dev/full"); });
   EXPECT_EQ(stop.kind, StopKind::error);

@@ -2,8 +2,6 @@
 // (Debian's potrace, fontforge-nox and fonttools, see tools/install-deps.sh).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -35,7 +33,8 @@ std::string literal_of(const std::string& line, std::size_t tail_length) {
   return line.substr(open, line.size() - open - tail_length);
 }
 
-TEST(RealFontForge, ReadsEveryScriptPathBackUnchanged) {
+TEST(RealFontForge, ReadsEveryScriptPathBackUnchanged_NeedsLinuxTools) {
+  if (testing::on_windows) GTEST_SKIP() << "runs Debian's potrace, FontForge and ttx, which Wine cannot start";
   TempDir dir;
   Conversion conversion;
   const std::vector<std::string> paths = {
@@ -156,7 +155,8 @@ class InDirectory {
   std::filesystem::path old_;
 };
 
-TEST(RealBatchBuild, MakesTheFinishedFont) {
+TEST(RealBatchBuild, MakesTheFinishedFont_NeedsLinuxTools) {
+  if (testing::on_windows) GTEST_SKIP() << "runs Debian's potrace, FontForge and ttx, which Wine cannot start";
   TempDir dir;
   InDirectory in_dir(dir.path());
 

@@ -170,7 +170,8 @@ TEST_F(EditTtxXml, PatchedDumpThatCannotBeCreatedIsAFatalStop) {
   EXPECT_NE(stop.text.find(nowhere), std::string::npos) << stop.text;
 }
 
-TEST_F(EditTtxXml, WriteErrorIsAFatalStop) {
+TEST_F(EditTtxXml, WriteErrorIsAFatalStop_NeedsDevFull) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
   write_file(in, "<xAvgCharWidth value=\"5\"/>\n");
   Stop stop = testing::stop_of([&] { edit_ttx_xml(in, "/dev/full", false); });
   EXPECT_EQ(stop.kind, StopKind::fatal);

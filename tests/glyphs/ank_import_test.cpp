@@ -170,7 +170,7 @@ Picture blank_picture(int rows, int cells) { return Picture(rows, std::string(ce
 // returns what it wrote to the BDF file. Tiles go to tiles_dir().
 class AnkImport : public ::testing::Test {
  protected:
-  void SetUp() override { std::filesystem::create_directory(tiles_dir()); }
+  void SetUp() override { std::filesystem::create_directory(testing::native_path(tiles_dir())); }
 
   std::string import_ank(const std::string& option_value, const std::string& ank_bdf_file) {
     const FontTypeRow* font = find_font_type(option_value);

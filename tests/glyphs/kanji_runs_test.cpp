@@ -1,7 +1,8 @@
 #include "glyphs/kanji_runs.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "mapping/code_maps.hpp"
 #include "platform/stop.hpp"
@@ -31,7 +32,7 @@ std::string repeated_rows(int rows, const std::string& row) {
 // Runs out_pce/out_extra against a fresh BDF file and tile directory.
 class KanjiRuns : public ::testing::Test {
  protected:
-  void SetUp() override { ::mkdir(tile_directory.c_str(), 0777); }
+  void SetUp() override { std::filesystem::create_directory(testing::native_path(tile_directory)); }
   std::string bdf() {
     writer.close();
     return read_file(dir.file("out.bdf"));

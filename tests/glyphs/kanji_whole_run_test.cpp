@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 
+#include "platform/path_join.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -227,7 +228,8 @@ TEST_P(WholeRun, WritesEveryRecordTileAndTheExtraGlyph) {
     const std::uint32_t code_point = code_point_of(codes[static_cast<std::size_t>(i)]);
     ASSERT_EQ(records[static_cast<std::size_t>(i)], expected_record(type, code_point, written_rows(type, i)))
         << "record " << i;
-    expected_tiles.insert("u" + hex(code_point, 4) + ".pbm");
+    // Appended, not "u" + hex(...): GCC 12 gives a false -Wrestrict warning for that at -O2.
+    expected_tiles.insert(std::string("u").append(hex(code_point, 4)).append(".pbm"));
   }
   ASSERT_EQ(records[glyph_count].substr(0, 30), "STARTCHAR 5f0c\nENCODING 24332\n");
   EXPECT_NE(records[glyph_count].find("BBX " + std::to_string(type.cells) + " " + std::to_string(type.cells)),
@@ -264,7 +266,8 @@ TEST(WholeRunFaults, ShortImageStopsBeforeAnyKanjiGlyph) {
   }
 }
 
-TEST(WholeRunFaults, FullDeviceForTheBdfFontIsAnErrorStopNamingIt) {
+TEST(WholeRunFaults, FullDeviceForTheBdfFontIsAnErrorStopNamingIt_NeedsDevFull) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
   TempDir dir;
   write_inputs(dir, "/dev/full");
   write_file(dir.file("card.pce"), image_for(font16_case, full_size(font16_case)));
@@ -282,8 +285,9 @@ TEST(WholeRunFaults, TileDirectoryThatIsAFileStopsAtTheFirstTile) {
   write_file(dir.file("card.pce"), image_for(font12_case, full_size(font12_case)));
   auto r = run_dotkiln_program({"-font_type", "12", "-image", "card.pce"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, not_blank_warning + "open tiles/uf2121.pbm: Not a directory (\"pbmDir\" in dotkiln.json; relative "
-                   "paths are taken from the working directory " + dir.path() + ")\n");
+  EXPECT_EQ(r.err, not_blank_warning + "open " + path_join("tiles", "uf2121.pbm") +
+                       ": Not a directory (\"pbmDir\" in dotkiln.json; relative paths are taken from the working "
+                       "directory " + dir.path() + ")\n");
   EXPECT_EQ(read_file(dir.file("tiles")), "a file");
   EXPECT_FALSE(testing::file_exists(dir.file("out.bdf")));
   EXPECT_FALSE(testing::file_exists(dir.file("font.pe")));

@@ -153,7 +153,8 @@ TEST(OutBdfHeader, MissingHeaderIsAFatalStopNamingIt) {
   EXPECT_NE(stop.text.find(dir.file("missing.bdf")), std::string::npos) << stop.text;
 }
 
-TEST(CloseBdf, FullDeviceIsAnErrorStopNamingTheFile) {
+TEST(CloseBdf, FullDeviceIsAnErrorStopNamingTheFile_NeedsDevFull) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
   BufferedWriter writer("/dev/full");
   const Stop stop = testing::stop_of([&] {
     for (int glyph = 0; glyph < 10; ++glyph) {

@@ -1,8 +1,10 @@
 #include "output/pbm_writer.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
+
+#include "platform/path_join.hpp"
 #include "platform/stop.hpp"
 #include "support/test_support.hpp"
 
@@ -64,15 +66,16 @@ TEST(OutPbm, TileThatCannotBeCreatedIsAnErrorStopWithTheReason) {
   for (const std::string& where : {dir.file("not_a_dir"), dir.file("missing")}) {
     const Stop stop = testing::stop_of([&] { out_pbm(0x41, make_pattern(12, 6), where); });
     EXPECT_EQ(stop.kind, StopKind::error) << where;
-    EXPECT_NE(stop.text.find(where + "/u0041.pbm"), std::string::npos) << stop.text;
+    EXPECT_NE(stop.text.find(path_join(where, "u0041.pbm")), std::string::npos) << stop.text;
     EXPECT_NE(stop.text.find(where == dir.file("missing") ? "No such file" : "Not a directory"), std::string::npos)
         << stop.text;
   }
 }
 
-TEST(OutPbm, TileThatCannotBeWrittenIsAnErrorStopNamingIt) {
+TEST(OutPbm, TileThatCannotBeWrittenIsAnErrorStopNamingIt_NeedsDevFull) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
   TempDir dir;
-  ASSERT_EQ(::symlink("/dev/full", dir.file("u0041.pbm").c_str()), 0);
+  std::filesystem::create_symlink("/dev/full", dir.file("u0041.pbm"));
   const Stop stop = testing::stop_of([&] { out_pbm(0x41, make_pattern(16, 16), dir.path()); });
   EXPECT_EQ(stop.kind, StopKind::error);
   EXPECT_NE(stop.text.find(dir.file("u0041.pbm")), std::string::npos) << stop.text;

@@ -5,39 +5,46 @@
 namespace dotkiln {
 namespace {
 
+// The same cases on every platform: POSIX joins keep '/', Windows joins turn
+// it into '\' (its own rules are in windows_path_test).
 TEST(PathJoin, OneSeparatorAndALexicallyCleanResult) {
   struct Case {
     const char* dir;
     const char* name;
-    const char* joined;
+    const char* posix;
+    const char* windows;
   };
   const Case cases[] = {
-      {"tiles", "u0041.pbm", "tiles/u0041.pbm"},
-      {"tiles/", "u0041.pbm", "tiles/u0041.pbm"},
-      {"tiles//", "u0041.pbm", "tiles/u0041.pbm"},
-      {"a//b///", "u.pbm", "a/b/u.pbm"},
-      {"./tiles/./", "u.pbm", "tiles/u.pbm"},
-      {".", "u.pbm", "u.pbm"},
-      {"a/b", "../u.pbm", "a/u.pbm"},
-      {"a/b/..", "u.pbm", "a/u.pbm"},
-      {"a/..", "u.pbm", "u.pbm"},
-      {"a/../..", "u.pbm", "../u.pbm"},
-      {"..", "u.pbm", "../u.pbm"},
-      {"../../a", "u.pbm", "../../a/u.pbm"},
-      {"a/.../b", "u.pbm", "a/.../b/u.pbm"},
-      {"/", "u.pbm", "/u.pbm"},
-      {"//tiles", "u.pbm", "/tiles/u.pbm"},
-      {"/..", "u.pbm", "/u.pbm"},
-      {"/a/../../b", "u.pbm", "/b/u.pbm"},
-      {"out", "", "out"},
-      {"out", "sub/", "out/sub"},
-      {"a", "..", "."},
+      {"tiles", "u0041.pbm", "tiles/u0041.pbm", R"(tiles\u0041.pbm)"},
+      {"tiles/", "u0041.pbm", "tiles/u0041.pbm", R"(tiles\u0041.pbm)"},
+      {"tiles//", "u0041.pbm", "tiles/u0041.pbm", R"(tiles\u0041.pbm)"},
+      {"a//b///", "u.pbm", "a/b/u.pbm", R"(a\b\u.pbm)"},
+      {"./tiles/./", "u.pbm", "tiles/u.pbm", R"(tiles\u.pbm)"},
+      {".", "u.pbm", "u.pbm", "u.pbm"},
+      {"a/b", "../u.pbm", "a/u.pbm", R"(a\u.pbm)"},
+      {"a/b/..", "u.pbm", "a/u.pbm", R"(a\u.pbm)"},
+      {"a/..", "u.pbm", "u.pbm", "u.pbm"},
+      {"a/../..", "u.pbm", "../u.pbm", R"(..\u.pbm)"},
+      {"..", "u.pbm", "../u.pbm", R"(..\u.pbm)"},
+      {"../../a", "u.pbm", "../../a/u.pbm", R"(..\..\a\u.pbm)"},
+      {"a/.../b", "u.pbm", "a/.../b/u.pbm", R"(a\...\b\u.pbm)"},
+      {"/", "u.pbm", "/u.pbm", R"(\u.pbm)"},
+      // Two leading separators start a share name on Windows, and nothing on POSIX.
+      {"//tiles", "u.pbm", "/tiles/u.pbm", R"(\\tiles\u.pbm)"},
+      {"/..", "u.pbm", "/u.pbm", R"(\u.pbm)"},
+      {"/a/../../b", "u.pbm", "/b/u.pbm", R"(\b\u.pbm)"},
+      {"out", "", "out", "out"},
+      {"out", "sub/", "out/sub", R"(out\sub)"},
+      {"a", "..", ".", "."},
       // An empty first part leaves the name exactly as it is.
-      {"", "u0041.pbm", "u0041.pbm"},
-      {"", "./a//b/", "./a//b/"},
-      {"", "", ""},
+      {"", "u0041.pbm", "u0041.pbm", "u0041.pbm"},
+      {"", "./a//b/", "./a//b/", "./a//b/"},
+      {"", "", "", ""},
   };
-  for (const Case& k : cases) EXPECT_EQ(path_join(k.dir, k.name), k.joined) << '"' << k.dir << "\" + \"" << k.name << '"';
+  for (const Case& k : cases) {
+    const char* joined = path_separator == '\\' ? k.windows : k.posix;
+    EXPECT_EQ(path_join(k.dir, k.name), joined) << '"' << k.dir << "\" + \"" << k.name << '"';
+  }
 }
 
 }  // namespace

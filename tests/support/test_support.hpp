@@ -1,13 +1,28 @@
 #pragma once
 // Helpers shared by the tests: temporary directories, files, running the
-// built program as a user would, and catching stops.
+// built program as a user would, and catching stops. Paths are UTF-8 text,
+// as everywhere in the program.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/path_join.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln::testing {
+
+// Tests whose behaviour Windows does not have end their names in
+// _Needs<What> and begin with: if (on_windows) GTEST_SKIP() << "reason";
+#ifdef _WIN32
+inline constexpr bool on_windows = true;
+#else
+inline constexpr bool on_windows = false;
+#endif
+
+// A UTF-8 path as the standard library takes it (UTF-16 on Windows), and back.
+std::filesystem::path native_path(const std::string& path);
+std::string utf8_path(const std::filesystem::path& path);
 
 // A fresh empty directory, removed with everything in it when the object goes.
 class TempDir {
@@ -17,7 +32,8 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // `name` under the directory, after the platform's separator.
+  std::string file(const std::string& name) const { return path_ + path_separator + name; }
 
  private:
   std::string path_;
@@ -36,15 +52,34 @@ struct ProgramResult {
   std::string both;  // standard output and standard error sharing one file
 };
 
-// Runs the built dotkiln with `args` in `working_dir`. Standard output and
-// standard error are captured apart and, in a second run, together.
+// Runs the built dotkiln with `args` in `working_dir`, standard input on the
+// null device. Standard output and standard error are captured apart and, in
+// a second run, together.
 ProgramResult run_dotkiln_program(const std::vector<std::string>& args, const std::string& working_dir,
                                   bool capture_both = false);
 
+#ifndef _WIN32
 // The same, as a user without special rights, so that a file with no read
 // permission really cannot be read: as "nobody" when the tests run as root
-// (the working directory is then opened to everyone).
+// (the working directory is then opened to everyone). Windows has no such
+// user; there a file is kept from a program by holding it open (HeldOpen).
 ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& args, const std::string& working_dir);
+#endif
+
+#ifdef _WIN32
+// Holds a file open with no sharing, as another program (an editor, a font
+// viewer) may on Windows: nobody else can open it while this object lives.
+class HeldOpen {
+ public:
+  explicit HeldOpen(const std::string& path);
+  ~HeldOpen();
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+
+ private:
+  void* handle_;
+};
+#endif
 
 // Runs `action`, which must end with a stop, and returns that stop.
 Stop stop_of(const std::function<void()>& action);

@@ -22,11 +22,26 @@ bool is_directory(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// Whether the nearest of `folder` and the folders above it that exists is a
+// file. Windows says "path not found" when a folder on the way is a file;
+// the POSIX build says "Not a directory", which names what to fix.
+bool nearest_existing_is_a_file(std::filesystem::path folder) {
+  if (!folder.has_filename()) folder = folder.parent_path();  // "tiles\"
+  for (; !folder.empty(); folder = folder.parent_path()) {
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (folder == folder.parent_path()) break;
+  }
+  return false;
+}
+
 // Windows refuses to open a folder as a file with "access denied"; the POSIX
 // build says what the user needs to know, that it is a folder.
 [[noreturn]] void throw_open_failure(const std::string& path, const std::wstring& wide_path, DWORD error,
                                      const char* folder_operation) {
   if (error == ERROR_ACCESS_DENIED && is_directory(wide_path)) throw Failure{folder_operation, path, "Is a directory"};
+  if (error == ERROR_PATH_NOT_FOUND && nearest_existing_is_a_file(std::filesystem::path(wide_path).parent_path()))
+    throw Failure{"open", path, "Not a directory"};
   throw_windows_failure("open", path, error);
 }
 
@@ -156,6 +171,8 @@ std::vector<std::string> list_directory(const std::string& path) {
   for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error))
     names.push_back(utf8_from_wide(entry->path().filename().wstring()));
   if (error) {
+    if (nearest_existing_is_a_file(std::filesystem::path(wide_from_utf8(path))))
+      throw Failure{"list", path, "Not a directory"};
     if (path_state(path) == PathState::missing) return {};
     throw Failure{"list", path, error.message()};
   }

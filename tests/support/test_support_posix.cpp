@@ -1,0 +1,78 @@
+// Running the built program on POSIX systems: posix_spawn, and setpriv for
+// the unprivileged runs.
+#include "support/test_support.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace dotkiln::testing {
+
+// Starts `argv` (argv[0] is the program path) and waits for it.
+static int spawn_and_wait(std::vector<std::string> argv_text, const std::string& working_dir,
+                          const std::string& out_path, const std::string& err_path) {
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (err_path == out_path) {
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
+  posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
+  pid_t pid;
+  int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot start " + argv_text[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+static ProgramResult run_command(const std::vector<std::string>& argv, const std::string& working_dir,
+                                 bool capture_both) {
+  TempDir capture;
+  ::chmod(capture.path().c_str(), 0777);  // the program may run as another user
+  ProgramResult result;
+  result.status = spawn_and_wait(argv, working_dir, capture.file("out"), capture.file("err"));
+  result.out = read_file(capture.file("out"));
+  result.err = read_file(capture.file("err"));
+  if (capture_both) {
+    spawn_and_wait(argv, working_dir, capture.file("both"), capture.file("both"));
+    result.both = read_file(capture.file("both"));
+  }
+  return result;
+}
+
+ProgramResult run_dotkiln_program(const std::vector<std::string>& args, const std::string& working_dir,
+                                  bool capture_both) {
+  std::vector<std::string> argv{DOTKILN_EXE};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_command(argv, working_dir, capture_both);
+}
+
+ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& args, const std::string& working_dir) {
+  if (::geteuid() != 0) return run_dotkiln_program(args, working_dir);
+  // The user "nobody" may not reach the build tree, so it gets a copy of the program.
+  TempDir bin;
+  ::chmod(bin.path().c_str(), 0755);
+  const std::string exe = bin.file("dotkiln");
+  std::filesystem::copy_file(DOTKILN_EXE, exe);
+  ::chmod(working_dir.c_str(), 0777);
+  std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", exe};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_command(argv, working_dir, false);
+}
+
+}  // namespace dotkiln::testing
