@@ -9,7 +9,7 @@ namespace dotkiln {
 
 struct ProgramEnd {
   bool by_signal = false;  // ended by a signal rather than by exiting
-  int status = 0;          // the exit status, or the number of that signal
+  std::int64_t status = 0;  // the exit status, or the number of that signal
 };
 
 // Runs `program` with `args` and waits for it: no shell in between, a program

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/failure.hpp"
 #include "platform/wide_text.hpp"
@@ -90,19 +91,38 @@ RunningProgram start_program(const std::string& program, const std::vector<std::
   std::wstring wide_command_line = wide_from_utf8(command_line);
 
   OwnedHandle null_input{open_null_device(GENERIC_READ)};
-  OwnedHandle null_output{output_log.empty() ? open_null_device(GENERIC_WRITE) : open_log(output_log)};
-  if (null_input.handle == INVALID_HANDLE_VALUE || null_output.handle == INVALID_HANDLE_VALUE)
+  OwnedHandle child_output{output_log.empty() ? open_null_device(GENERIC_WRITE) : open_log(output_log)};
+  if (null_input.handle == INVALID_HANDLE_VALUE || child_output.handle == INVALID_HANDLE_VALUE)
     throw_windows_failure("cannot start", program, GetLastError());
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = null_input.handle;
-  startup.hStdOutput = null_output.handle;
-  startup.hStdError = null_output.handle;
+
+  // The child inherits these two handles and no other, so a program that
+  // leaves something running cannot hold the caller's output open.
+  HANDLE inherited[] = {null_input.handle, child_output.handle};
+  SIZE_T list_size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+  std::vector<char> list_memory(list_size);
+  auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_memory.data());
+  if (!InitializeProcThreadAttributeList(attributes, 1, 0, &list_size))
+    throw_windows_failure("cannot start", program, GetLastError());
+  struct AttributeListOwner {
+    LPPROC_THREAD_ATTRIBUTE_LIST list;
+    ~AttributeListOwner() { DeleteProcThreadAttributeList(list); }
+  } attribute_owner{attributes};
+  if (!UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited,
+                                 nullptr, nullptr))
+    throw_windows_failure("cannot start", program, GetLastError());
+
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof startup;
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdInput = null_input.handle;
+  startup.StartupInfo.hStdOutput = child_output.handle;
+  startup.StartupInfo.hStdError = child_output.handle;
+  startup.lpAttributeList = attributes;
 
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(wide_from_utf8(file).c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      nullptr, &startup, &process))
+  if (!CreateProcessW(wide_from_utf8(file).c_str(), wide_command_line.data(), nullptr, nullptr, TRUE,
+                      EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &process))
     throw_windows_failure("cannot start", program, GetLastError());
   CloseHandle(process.hThread);
   return {reinterpret_cast<std::intptr_t>(process.hProcess), program};
@@ -113,7 +133,8 @@ ProgramEnd wait_program(const RunningProgram& running) {
   DWORD status = 0;
   if (WaitForSingleObject(process.handle, INFINITE) == WAIT_FAILED || !GetExitCodeProcess(process.handle, &status))
     throw_windows_failure("cannot wait for", running.program, GetLastError());
-  return {false, static_cast<int>(status)};
+  // Crashes end with NTSTATUS values such as 0xC0000005: shown as the unsigned number they are.
+  return {false, static_cast<std::int64_t>(status)};
 }
 
 ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args,

@@ -59,8 +59,8 @@ std::string windows_error_reason(unsigned long error) {
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ' ||
                              reason.back() == '.'))
     reason.pop_back();
-  if (reason.empty()) reason = "Windows error " + std::to_string(error);
-  return reason;
+  // The number tells a reader what the words may not.
+  return (reason.empty() ? std::string("error") : reason) + " (Windows error " + std::to_string(error) + ")";
 }
 
 void throw_windows_failure(std::string operation, std::string path, unsigned long error) {
