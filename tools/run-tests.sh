@@ -8,6 +8,8 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-Werror
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+# The Debian package: built, installed, run from PATH, its man page found, removed.
+bash tools/check-package.sh build
 # Windows: cross-build dotkiln.exe (installing MinGW-w64 and Wine), run its
 # tests under Wine, and check it against the Linux build on the sample.
 windows_start=$(date +%s)

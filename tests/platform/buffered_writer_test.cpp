@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
@@ -25,17 +28,31 @@ using testing::write_file;
 TEST(BufferedWriter, FailedCloseIsReported) {
   TempDir dir;
   const std::string path = dir.file("out.bdf");
+#ifdef _WIN32
+  HANDLE handle = CreateFileW(testing::native_path(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  BufferedWriter writer(reinterpret_cast<FileHandle>(handle), path);
+  writer.write("STARTFONT 2.1\n");
+  writer.flush();
+  ASSERT_TRUE(CloseHandle(handle));
+#else
   const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(descriptor, 0);
   BufferedWriter writer(descriptor, path);
   writer.write("STARTFONT 2.1\n");
   writer.flush();
   ASSERT_EQ(::close(descriptor), 0);
+#endif
   try {
     writer.close();
     ADD_FAILURE() << "the close went unnoticed";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.text(), "close " + path + ": Bad file descriptor");
+    EXPECT_EQ(failure.operation, "close");
+    EXPECT_EQ(failure.path, path);
+    if (!testing::on_windows) {
+      EXPECT_EQ(failure.text(), "close " + path + ": Bad file descriptor");
+    }
   }
   EXPECT_EQ(read_file(path), "STARTFONT 2.1\n");
 }
@@ -61,10 +78,13 @@ TEST(BufferedWriter, ReplacementTakesThePlaceOnlyWhenComplete) {
   EXPECT_EQ(read_file(path), "complete");
   EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"out.bdf"});
   // A device is written in place: nothing may take its place.
-  BufferedWriter device("/dev/null", WriteMode::replace_when_complete);
+  const std::string null_device = testing::on_windows ? "NUL" : "/dev/null";
+  BufferedWriter device(null_device, WriteMode::replace_when_complete);
   device.write("x");
   device.close();
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  if (!testing::on_windows) {
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  }
 }
 
 }  // namespace

@@ -54,8 +54,10 @@ std::string config_json(const Settings& settings) {
 }
 
 // Font type 12 with one ANK glyph ('A', tile u0041.pbm) and an image of blank
-// glyph records; with an empty table every kanji lands in tile u0000.pbm.
-void write_inputs(const std::filesystem::path& folder, const Settings& settings, const std::string& table = "") {
+// glyph records; the table's one pair is no kanji's, so every kanji lands in
+// tile u0000.pbm.
+void write_inputs(const std::filesystem::path& folder, const Settings& settings,
+                  const std::string& table = "0x20\t0x20\n") {
   std::filesystem::create_directories(folder);
   write_file(folder / "dotkiln.json", config_json(settings));
   write_file(folder / "table.txt", table);
@@ -93,7 +95,7 @@ std::string all_calls(const Settings& settings, const std::string& tile_prefix, 
   return call("potrace", trace_args({tile_prefix + "u0000.pbm", tile_prefix + "u0041.pbm"})) +
          call("fontforge", {"-script", settings.script, settings.font_version}) +
          call("ttx", {"-t", "OS/2", "-o", settings.ttx_xml, settings.work_ttf}) +
-         call("ttx", {"-m", settings.work_ttf, "-o", ttf, settings.edited_ttx_xml});
+         call("ttx", {"-m", settings.work_ttf, "-o", ttf + ".partial.ttf", settings.edited_ttx_xml});
 }
 
 const std::string console_head = "batch_mode true\njson_filename dotkiln.json\nfont_type 12\nimage_filename card.pce\n";
@@ -141,7 +143,25 @@ class BatchRun : public ::testing::Test {
     return run_program(dotkiln_exe, args, folder, {changes});
   }
 
-  std::string calls() const { return read_file(log); }
+  // The calls as logged, the tracer's as one: its calls run at once, each
+  // with the options and a share of the tiles, in any order.
+  std::string calls() const {
+    const std::vector<Call> logged = calls_in(read_file(log));
+    std::string merged;
+    std::vector<std::string> tiles;
+    std::size_t index = 0;
+    for (; index < logged.size() && logged[index].name == "potrace"; ++index) {
+      const std::vector<std::string>& args = logged[index].args;
+      EXPECT_GE(args.size(), 5u);
+      if (args.size() < 5) continue;
+      EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 5), trace_args({}));
+      tiles.insert(tiles.end(), args.begin() + 5, args.end());
+    }
+    std::sort(tiles.begin(), tiles.end());
+    if (index > 0) merged += call("potrace", trace_args(tiles));
+    for (; index < logged.size(); ++index) merged += call(logged[index].name, logged[index].args);
+    return merged;
+  }
 
   ScratchFolder scratch;
   std::filesystem::path log = scratch / "calls.log";
@@ -321,7 +341,8 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {{"DOTKILN_STAND_IN_EXIT_FONTFORGE", "3"}},
        "executing {bin}\\potrace.exe\nexecuting {bin}\\fontforge.exe\n",
-       "{bin}\\fontforge.exe ended with exit status 3\n",
+       "{bin}\\fontforge.exe ended with exit status 3; the last lines it wrote:\n  fontforge output\n"
+       "  fontforge message\n",
        call("potrace", trace_args({"pbm\\u0000.pbm", "pbm\\u0041.pbm"})) +
            call("fontforge", {"-script", "createttf.pe", "1.0"})},
       {"empty FontForge",
@@ -330,7 +351,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "executing {bin}\\potrace.exe\nexecuting \n",
-       "cannot start : No such file or directory\n",
+       "dotkiln.json: \"batch\".\"fontForgeExe\" (FontForge) is not set\n",
        call("potrace", trace_args({"pbm\\u0000.pbm", "pbm\\u0041.pbm"}))},
   };
   const std::filesystem::path bin = scratch / "stand-ins";
@@ -404,6 +425,10 @@ TEST_F(BatchRun, LongTileListIsSplitOverSeveralCalls) {
   std::istringstream length_lines(read_file(lengths));
   for (std::size_t length = 0; length_lines >> length;) command_line_lengths.push_back(length);
   ASSERT_EQ(command_line_lengths.size(), calls.size());
+  // With its terminating null, no command line is over 32,767 units.
+  for (std::size_t length : command_line_lengths) EXPECT_LT(length, 32767u);
+  // The tracer's calls run at once: each has its tiles in order, and together
+  // they have every tile once.
   std::vector<std::string> traced;
   std::size_t tracer_calls = 0;
   for (std::size_t index = 0; index < calls.size() && calls[index].name == "potrace"; ++index) {
@@ -411,10 +436,11 @@ TEST_F(BatchRun, LongTileListIsSplitOverSeveralCalls) {
     const std::vector<std::string>& args = calls[index].args;
     ASSERT_GT(args.size(), 5u);
     EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 5), trace_args({}));
+    EXPECT_TRUE(std::is_sorted(args.begin() + 5, args.end()));
     traced.insert(traced.end(), args.begin() + 5, args.end());
-    EXPECT_LT(command_line_lengths[index], 32767u);  // with its terminating null, at most 32,767 units
   }
   EXPECT_GT(tracer_calls, 1u);
+  std::sort(traced.begin(), traced.end());
   EXPECT_EQ(traced, expected_tiles);
   ASSERT_EQ(calls.size(), tracer_calls + 3);
   EXPECT_EQ(calls[tracer_calls].name, "fontforge");
@@ -436,11 +462,13 @@ TEST(CommandLine, ArgumentsArriveAsTyped) {
       {{"-config=設定　ファイル.json", "-image=無い　カード.pce"},
        1,
        "json_filename 設定　ファイル.json\nfont_type 12\nimage_filename 無い　カード.pce\n",
-       "open 無い　カード.pce: No such file or directory\n"},
+       "open 無い　カード.pce: No such file or directory (the -image option; relative paths are taken from the "
+       "working directory {dir})\n"},
       {{"-config", "設定　ファイル.json", "-image", "カ*.pce"},
        1,
        "json_filename 設定　ファイル.json\nfont_type 12\nimage_filename カ*.pce\n",
-       "open カ*.pce: No such file or directory\n"},
+       "open カ*.pce: No such file or directory (the -image option; relative paths are taken from the working "
+       "directory {dir})\n"},
   };
   ScratchFolder scratch;
   const std::filesystem::path folder = scratch / "日本語";
@@ -453,7 +481,8 @@ TEST(CommandLine, ArgumentsArriveAsTyped) {
     const ProgramRun run = run_program(dotkiln_exe, c.args, folder);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, c.err);
+    // The working folder's name, Japanese too, reaches the message as it is.
+    EXPECT_EQ(run.err, replace_all(c.err, "{dir}", text_of(folder)));
     if (c.status == 0) {
       EXPECT_TRUE(read_file(folder / "out.bdf").ends_with("ENDFONT\n"));
     }

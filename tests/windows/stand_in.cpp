@@ -6,7 +6,8 @@
 //   - appends the length of its command line in UTF-16 units, without the
 //     terminating null, one a line, to the file DOTKILN_STAND_IN_LENGTHS
 //     names, when that is set;
-//   - as ttx with "-t OS/2 -o DUMP", writes a one-line OS/2 dump to DUMP;
+//   - as ttx with "-t OS/2 -o DUMP", writes a one-line OS/2 dump to DUMP, and
+//     with "-m FONT -o OUTPUT DUMP" a stand-in font to OUTPUT;
 //   - exits with the status DOTKILN_STAND_IN_EXIT_<NAME> gives, in decimal or
 //     0x hexadecimal (0 without it).
 #include <windows.h>
@@ -92,6 +93,9 @@ int wmain(int argc, wchar_t** argv) {
 
   if (name == L"ttx" && argc == 6 && std::wcscmp(argv[1], L"-t") == 0 && std::wcscmp(argv[3], L"-o") == 0) {
     if (!append_to(argv[4], "    <xAvgCharWidth value=\"500\"/>\n", true)) return 103;
+  }
+  if (name == L"ttx" && argc == 6 && std::wcscmp(argv[1], L"-m") == 0 && std::wcscmp(argv[3], L"-o") == 0) {
+    if (!append_to(argv[4], "font\n", true)) return 104;
   }
 
   std::wstring status_variable = L"DOTKILN_STAND_IN_EXIT_" + name;

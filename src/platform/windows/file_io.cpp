@@ -111,13 +111,26 @@ void release_file(FileHandle file) noexcept { CloseHandle(handle_of(file)); }
 
 std::string replacement_path(const std::string& path) {
   const std::wstring wide_path = wide_from_utf8(path);
-  const DWORD attributes = GetFileAttributesW(wide_path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return {};
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) throw Failure{"open", path, error_reason(EACCES)};
-  } else {
-    const DWORD error = GetLastError();
-    if (error != ERROR_FILE_NOT_FOUND) return {};  // a device name such as NUL, or a folder that is missing
+  // A look at what is there now: a device (NUL, CON), a folder, or a file
+  // another program holds is written in place, where opening it fails or
+  // succeeds as it always did.
+  HANDLE existing = CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (existing != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool regular = GetFileType(existing) == FILE_TYPE_DISK &&
+                         GetFileInformationByHandle(existing, &information) &&
+                         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    CloseHandle(existing);
+    if (!regular) return {};
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) throw Failure{"open", path, error_reason(EACCES)};
+    // Held open without sharing for writing: opening it in place says so.
+    HANDLE probe = CreateFileW(wide_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return {};
+    CloseHandle(probe);
+  } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+    return {};
   }
   const std::string replacement = path + ".partial";
   HANDLE file = CreateFileW(wide_from_utf8(replacement).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
