@@ -108,6 +108,10 @@ for entry in "${failure_cases[@]}"; do
   read -r -a args <<<"${entry#*|}"
   run linux "$case_name" "${args[@]}"
   run windows "$case_name" "${args[@]}"
+  # A message may name the working directory, which each side spells its own
+  # way (/tmp/x and Z:\tmp\x): it reads as "@" on both.
+  sed -i "s|working directory $work/linux/$case_name)|working directory @)|" "$work/linux/$case_name.err"
+  sed -i 's|working directory Z:[^)]*)|working directory @)|' "$work/windows/$case_name.err"
   for what in status out err; do same "$case_name" "$what"; done
   checks=$((checks + 1))
   [ "$(cat "$work/linux/$case_name.status")" != 0 ] || fail "$case_name: exit status 0"
