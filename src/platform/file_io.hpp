@@ -16,6 +16,8 @@ std::string read_whole_file(const std::string& path);
 
 // Opens `path` for reading.
 FileHandle open_input_file(const std::string& path);
+// The size of a regular file, to make room before reading it; 0 when unknown.
+std::size_t file_size_hint(FileHandle file);
 // Reads up to `size` bytes into `data`; 0 at the end of the file. `path`
 // names the file in a failure.
 std::size_t read_some(FileHandle file, const std::string& path, char* data, std::size_t size);

@@ -13,21 +13,11 @@
 
 namespace dotkiln {
 
-std::string read_whole_file(const std::string& path) {
-  const FileHandle file = open_input_file(path);
-  std::string content;
+std::size_t file_size_hint(FileHandle file) {
   struct stat status {};
   if (::fstat(static_cast<int>(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
-    content.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[65536];
-  try {
-    while (std::size_t count = read_some(file, path, buffer, sizeof buffer)) content.append(buffer, count);
-  } catch (...) {
-    release_file(file);
-    throw;
-  }
-  release_file(file);
-  return content;
+    return static_cast<std::size_t>(status.st_size);
+  return 0;
 }
 
 FileHandle open_input_file(const std::string& path) {

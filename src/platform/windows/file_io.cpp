@@ -50,20 +50,11 @@ constexpr std::size_t largest_transfer = 1u << 30;
 
 }  // namespace
 
-std::string read_whole_file(const std::string& path) {
-  const FileHandle file = open_input_file(path);
-  std::string content;
+std::size_t file_size_hint(FileHandle file) {
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(handle_of(file), &size) && size.QuadPart > 0) content.reserve(static_cast<std::size_t>(size.QuadPart));
-  char buffer[65536];
-  try {
-    while (std::size_t count = read_some(file, path, buffer, sizeof buffer)) content.append(buffer, count);
-  } catch (...) {
-    release_file(file);
-    throw;
-  }
-  release_file(file);
-  return content;
+  if (GetFileType(handle_of(file)) == FILE_TYPE_DISK && GetFileSizeEx(handle_of(file), &size) && size.QuadPart > 0)
+    return static_cast<std::size_t>(size.QuadPart);
+  return 0;
 }
 
 FileHandle open_input_file(const std::string& path) {
