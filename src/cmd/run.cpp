@@ -70,23 +70,16 @@ bool first_kanji_is_blank(const Bytes& image, const FontTypeRow& font) {
   return true;
 }
 
-// The finished font must not take the place of anything the run reads or writes.
-void refuse_finished_font_clash(const Conversion& conversion, const Options& options, const std::string& font) {
+// The finished font must not take the place of anything the run reads or
+// writes: `files` are the run's inputs and outputs so far, the batch's own
+// files are added here.
+void refuse_finished_font_clash(const Conversion& conversion, std::vector<InputFile> files, const std::string& font) {
   const JsonSetting& setting = conversion.setting;
-  const std::vector<InputFile> files = {
-      {"System Card image", options.image},
-      {"configuration", options.config},
-      {"Shift_JIS table", setting.Data.Cp932Table},
-      {"BDF header", setting.Data.*conversion.font.header},
-      {"ANK font", setting.Data.*conversion.font.ank_font},
-      {"FontForge template", setting.Data.FontForgeTemplate},
-      {"BDF font", setting.OutputBdf},
-      {"FontForge script", setting.FontForgeScript},
-      {"FontForge project", setting.FontForgeProject},
-      {"intermediate TrueType font", setting.WorkTtf},
-      {"OS/2 dump", setting.Batch.TtxXml},
-      {"patched OS/2 dump", setting.Batch.EditedTtxXml},
-  };
+  files.push_back({"FontForge script", setting.FontForgeScript});
+  files.push_back({"FontForge project", setting.FontForgeProject});
+  files.push_back({"intermediate TrueType font", setting.WorkTtf});
+  files.push_back({"OS/2 dump", setting.Batch.TtxXml});
+  files.push_back({"patched OS/2 dump", setting.Batch.EditedTtxXml});
   for (const InputFile& file : files) {
     if (same_file(font, file.path))
       error_stop(font + ": the finished font would overwrite the " + file.role + " " + file.path);
@@ -192,7 +185,7 @@ void conversion_run(const Options& options) {
   });
   if (!options.batch) return;
   const std::string finished_font = ttf_filename(font, conversion.image_version, options.ttf);
-  refuse_finished_font_clash(conversion, options, finished_font);
+  refuse_finished_font_clash(conversion, inputs, finished_font);
   batch_build(conversion, output.tile_codes, finished_font);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/path_steps.hpp"
+
 namespace dotkiln {
 
 namespace {
@@ -44,33 +46,13 @@ std::string clean_windows_path(const std::string& path) {
   const std::string volume = converted.substr(0, volume_end);
   const bool rooted = volume_end < converted.size() && converted[volume_end] == separator;
 
-  std::vector<std::string> steps;
-  std::size_t start = volume_end;
-  while (start < converted.size()) {
-    std::size_t end = converted.find(separator, start);
-    if (end == std::string::npos) end = converted.size();
-    std::string step = converted.substr(start, end - start);
-    start = end + 1;
-    if (step.empty() || step == ".") continue;
-    if (step == "..") {
-      if (!steps.empty() && steps.back() != "..") {
-        steps.pop_back();
-      } else if (!rooted) {
-        steps.push_back(step);
-      }
-      continue;  // ".." above a root stays at the root
-    }
-    steps.push_back(std::move(step));
-  }
+  const std::vector<std::string> steps = folded_steps(converted, volume_end, separator, rooted);
 
   std::string result = volume;
   if (rooted) result += separator;
   // "a\..\C:x" must not turn into the drive-relative "C:x".
   if (volume.empty() && !rooted && !steps.empty() && starts_with_drive(steps.front())) result = ".\\";
-  for (std::size_t index = 0; index < steps.size(); ++index) {
-    if (index > 0) result += separator;
-    result += steps[index];
-  }
+  result += joined_steps(steps, separator);
   return result.empty() ? "." : result;
 }
 

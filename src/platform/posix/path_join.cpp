@@ -1,6 +1,6 @@
 #include "platform/path_join.hpp"
 
-#include <vector>
+#include "platform/path_steps.hpp"
 
 namespace dotkiln {
 
@@ -12,32 +12,10 @@ static constexpr char separator = '/';
 // required results.
 std::string clean_path(const std::string& path) {
   if (path.empty()) return ".";
-  bool rooted = path[0] == separator;
-  std::vector<std::string> steps;
-  std::size_t i = 0;
-  while (i < path.size()) {
-    std::size_t j = path.find(separator, i);
-    if (j == std::string::npos) j = path.size();
-    std::string step = path.substr(i, j - i);
-    i = j + 1;
-    if (step.empty() || step == ".") continue;
-    if (step == "..") {
-      if (!steps.empty() && steps.back() != "..") {
-        steps.pop_back();
-      } else if (!rooted) {
-        steps.push_back(step);
-      }
-      continue;  // ".." above the root stays at the root
-    }
-    steps.push_back(std::move(step));
-  }
+  const bool rooted = path[0] == separator;
   std::string result = rooted ? std::string(1, separator) : std::string();
-  for (std::size_t k = 0; k < steps.size(); ++k) {
-    if (k > 0) result += separator;
-    result += steps[k];
-  }
-  if (result.empty()) return ".";
-  return result;
+  result += joined_steps(folded_steps(path, 0, separator, rooted), separator);
+  return result.empty() ? "." : result;
 }
 
 std::string path_join(const std::string& dir, const std::string& name) {
