@@ -80,8 +80,8 @@ void write_inputs(const fs::path& dir, const FontTypeRow& type) {
     std::uint32_t encoding = ascii;
     if (unicode_ank) encoding = ascii == 0x20 ? 0x3000 : ascii == 0x22 ? 0x201D : ascii == 0x27 ? 0x2019 : 0xFF01 + ascii - 0x21;
     ank += "STARTCHAR c" + std::to_string(ascii) + "\nENCODING " + std::to_string(encoding) + "\nBBX " +
-           std::to_string(type.font_width_ank) + " " + std::to_string(type.font_height) + " 0 -2\nBITMAP\n";
-    for (int row = 0; row < type.font_height; ++row) ank += hex4(next_random(seed) & 0xFC).substr(2) + "\n";
+           std::to_string(type.ank_width) + " " + std::to_string(type.ank_height) + " 0 -2\nBITMAP\n";
+    for (int row = 0; row < type.ank_height; ++row) ank += hex4(next_random(seed) & 0xFC).substr(2) + "\n";
     ank += "ENDCHAR\n";
   }
   write_text(dir / "ank.bdf", ank + "ENDFONT\n");
@@ -232,7 +232,7 @@ void BM_DecodePce12(benchmark::State& state) {
   GlyphPattern pattern = make_pattern(12, 12);
   for (auto _ : state) {
     for (std::int64_t position = 0; position < static_cast<std::int64_t>(image.size()); position += 18) {
-      create_pattern_pce12(image, position, pattern);
+      decode_record_12(image, position, pattern);
       benchmark::DoNotOptimize(pattern[11][11]);
     }
   }
@@ -246,7 +246,7 @@ void BM_DecodePce16(benchmark::State& state) {
   GlyphPattern pattern = make_pattern(16, 16);
   for (auto _ : state) {
     for (std::int64_t position = 0; position < static_cast<std::int64_t>(image.size()); position += 32) {
-      create_pattern_pce16(image, position, pattern);
+      decode_record_16(image, position, pattern);
       benchmark::DoNotOptimize(pattern[15][15]);
     }
   }
@@ -255,7 +255,7 @@ void BM_DecodePce16(benchmark::State& state) {
 
 // Formatting BDF records into the writer; the bytes go to the null device.
 void BM_OutBdfRecords(benchmark::State& state) {
-  const FontTypeRow& font = font_type_row(static_cast<FontSize>(state.range(0)));
+  const FontTypeRow& font = font_type_row(static_cast<FontType>(state.range(0)));
   GlyphPattern pattern = make_pattern(font.kanji_dots, font.kanji_dots);
   std::uint32_t seed = 3;
   for (auto& row : pattern)
@@ -263,7 +263,7 @@ void BM_OutBdfRecords(benchmark::State& state) {
   BufferedWriter writer("/dev/null");
   std::int32_t code = 0x4E00;
   for (auto _ : state) {
-    for (int i = 0; i < 3418; ++i) out_bdf(font, code + i, pattern, writer);
+    for (int i = 0; i < 3418; ++i) write_bdf_glyph(scalable_widths(font), code + i, pattern, writer);
   }
   writer.close();
   state.SetItemsProcessed(state.iterations() * 3418);
@@ -280,7 +280,7 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("BM_DecodePce12", BM_DecodePce12);
   benchmark::RegisterBenchmark("BM_DecodePce16", BM_DecodePce16);
-  benchmark::RegisterBenchmark("BM_OutBdfRecords", BM_OutBdfRecords)->Arg(static_cast<int>(FontSize::font12))->Arg(static_cast<int>(FontSize::font16));
+  benchmark::RegisterBenchmark("BM_OutBdfRecords", BM_OutBdfRecords)->Arg(static_cast<int>(FontType::font12))->Arg(static_cast<int>(FontType::font16));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   dotkiln::Conversion conversion;
   conversion.font = dotkiln::font_types[data[0] % dotkiln::font_types.size()];
-  conversion.ank_mapping = dotkiln::init_ank_mapping(conversion.font.ank_encoding);
+  conversion.ank_to_unicode = dotkiln::ank_code_map(conversion.font.ank_encoding);
   try {
     dotkiln::BufferedWriter writer("/dev/null");
-    dotkiln::GlyphOutput output{writer, work};
-    dotkiln::out_afont(conversion, font_path, output);
+    dotkiln::GlyphOutput output{writer, dotkiln::scalable_widths(conversion.font), work};
+    dotkiln::write_ank_glyphs(dotkiln::import_ank_glyphs(conversion, font_path), output);
     writer.close();
   } catch (const dotkiln::Stop& stop) {
     if (stop.text.empty()) std::abort();

@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  dotkiln::JsonSetting setting;
+  dotkiln::Configuration setting;
   std::string error;
   if (!dotkiln::decode_config(text, "fuzz.json", setting, error) && error.find("fuzz.json: ") != 0) std::abort();
   return 0;

@@ -39,7 +39,7 @@ void write_bytes(const std::string& path, const std::uint8_t* data, std::size_t 
 
 std::string read_bytes(const std::string& path) {
   try {
-    return read_whole_file(path);
+    return read_whole_file(path, std::size_t{1} << 30);
   } catch (const Failure&) {
     std::abort();
   }

@@ -9,13 +9,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const dotkiln::Bytes image(reinterpret_cast<const char*>(data), size);
-  dotkiln::getver(image);
+  dotkiln::card_version(image);
   dotkiln::GlyphPattern pattern;
   for (std::int64_t position : {std::int64_t{0}, static_cast<std::int64_t>(size) - 18, static_cast<std::int64_t>(size) - 32,
                            static_cast<std::int64_t>(size) - 17}) {
     try {
-      dotkiln::create_pattern_pce12(image, position, pattern);
-      dotkiln::create_pattern_pce16(image, position, pattern);
+      dotkiln::decode_record_12(image, position, pattern);
+      dotkiln::decode_record_16(image, position, pattern);
     } catch (const dotkiln::Stop&) {
       // a record outside the image is refused, which is what is wanted
     }

@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string table = dotkiln::fuzz::work_dir() + "/table.txt";
   dotkiln::fuzz::write_bytes(table, data, size);
-  const dotkiln::CodeMap c2u_mapping = dotkiln::read_c2u_mapping_table(table);
+  const dotkiln::CodeMap jis_to_unicode = dotkiln::read_shift_jis_table(table, std::size_t{1} << 30);
 
   const std::vector<std::string> lines = dotkiln::fuzz::text_lines({reinterpret_cast<const char*>(data), size});
   // std::regex recurses per character; long lines are left to the unit tests.
@@ -30,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected[dotkiln::shift_jis_to_jis_key(shift_jis)] =
         static_cast<std::uint32_t>(dotkiln::read_hex_int32(match[2].str()));
   }
-  if (expected != c2u_mapping) std::abort();
+  if (expected != jis_to_unicode) std::abort();
   return 0;
 }

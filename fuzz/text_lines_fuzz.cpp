@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dotkiln::read_hex_int32(line);
 
   const std::optional<std::string_view> value = dotkiln::avg_char_width_value(line);
-  if (value) dotkiln::replace_all(line, *value, "1024");
+  if (value) dotkiln::with_average_width(line, *value, "1024");
 
   // std::regex backtracks through every way of cutting the line at its blanks,
   // so it serves as the oracle only for lines with few of them; and its "."

@@ -27,19 +27,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string dump = dotkiln::fuzz::work_dir() + "/os2.ttx";
   static const std::string edited = dotkiln::fuzz::work_dir() + "/os2_edited.ttx";
   dotkiln::fuzz::write_bytes(dump, data, size);
-  dotkiln::edit_ttx_xml(dump, edited, false);
+  dotkiln::patch_average_width(dump, std::size_t{1} << 30, edited, false);
 
   static const std::regex expression("<xAvgCharWidth (.+ )*value=\"(\\d+)\"");
   std::string expected;
   for (const std::string& line : dotkiln::fuzz::text_lines({reinterpret_cast<const char*>(data), size})) {
-    std::string value;
+    std::string patched = line;
     if (oracle_can_judge(line)) {
       std::smatch match;
-      if (std::regex_search(line, match, expression)) value = match[2].str();
+      if (std::regex_search(line, match, expression))
+        patched = match.prefix().str() + line.substr(static_cast<std::size_t>(match.position(0)),
+                                                     static_cast<std::size_t>(match.position(2) - match.position(0))) +
+                  "1024" + match.suffix().str();
     } else if (auto found = dotkiln::avg_char_width_value(line)) {
-      value = std::string(*found);
+      patched = dotkiln::with_average_width(line, *found, "1024");
     }
-    expected += value.empty() ? line : dotkiln::replace_all(line, value, "1024");
+    expected += patched;
     expected += '\n';
   }
   if (dotkiln::fuzz::read_bytes(edited) != expected) std::abort();

@@ -4,8 +4,9 @@
     /usr/bin/python3 tools/check_structure.py SRC_DIR LIBRARY...
 
 - Layers: a file under SRC_DIR includes only headers of its own folder or of
-  the folders below it (platform, mapping, output, glyphs, fontbuild, cmd,
-  bottom up). A header-only include that climbs would build and link, so the
+  the folders below it: platform at the bottom; mapping and output beside
+  each other on it (the writers know no font type); glyphs, fontbuild and cmd
+  above both. A header-only include that climbs would build and link, so the
   link graph alone does not catch it.
 - State: no LIBRARY defines a variable in writable memory (.data or .bss):
   the run passes its state down instead.
@@ -16,14 +17,21 @@ import re
 import subprocess
 import sys
 
-LAYERS = ["platform", "mapping", "output", "glyphs", "fontbuild", "cmd"]
+# Each folder and the folders it may include from.
+LAYERS = {
+    "platform": {"platform"},
+    "mapping": {"platform", "mapping"},
+    "output": {"platform", "output"},
+    "glyphs": {"platform", "mapping", "output", "glyphs"},
+    "fontbuild": {"platform", "mapping", "output", "glyphs", "fontbuild"},
+    "cmd": {"platform", "mapping", "output", "glyphs", "fontbuild", "cmd"},
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
 
 
 def layer_problems(source_dir):
     problems = []
-    for folder in LAYERS:
-        allowed = set(LAYERS[:LAYERS.index(folder) + 1])
+    for folder, allowed in LAYERS.items():
         for root, _, names in os.walk(os.path.join(source_dir, folder)):
             for name in sorted(names):
                 path = os.path.join(root, name)

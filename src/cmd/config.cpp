@@ -1,10 +1,12 @@
 #include "cmd/config.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <utf8proc.h>
 #include <vector>
 
+#include "mapping/run_files.hpp"
 #include "platform/file_io.hpp"
 #include "platform/stop.hpp"
 
@@ -23,9 +25,22 @@ std::string case_folded(const std::string& text) {
   return result;
 }
 
+// "line L, column C" of the byte at `offset`, both counted from 1.
+std::string position_text(const std::string& text, std::size_t offset) {
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
+}
+
 // A key of a record: either a text field or a nested record.
 struct Field {
-  const char* key;
+  std::string_view key;
   std::string* text = nullptr;
   const std::vector<Field>* record = nullptr;
 };
@@ -36,7 +51,7 @@ const Field* match_field(const std::vector<Field>& fields, const std::string& ke
   }
   std::string folded = case_folded(key);
   for (const Field& field : fields) {
-    if (folded == case_folded(field.key)) return &field;
+    if (folded == case_folded(std::string(field.key))) return &field;
   }
   return nullptr;
 }
@@ -45,28 +60,16 @@ const Field* match_field(const std::vector<Field>& fields, const std::string& ke
 // field the later one wins, as the keys stand in the file.
 class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  ConfigReader(JsonSetting& setting, const std::string& filename, std::string& error)
-      : filename_(filename), error_(error) {
-    data_fields_ = {
-        {"cp932Table", &setting.Data.Cp932Table},   {"bdfHeader12", &setting.Data.BdfHeader12},
-        {"bdfHeader16", &setting.Data.BdfHeader16}, {"bdfFont6x12", &setting.Data.BdfFont6x12},
-        {"bdfFont8x16", &setting.Data.BdfFont8x16}, {"bdfFont8x12", &setting.Data.BdfFont8x12},
-        {"fontForgeTemplate", &setting.Data.FontForgeTemplate},
-    };
-    batch_fields_ = {
-        {"potraceExe", &setting.Batch.PotraceExe}, {"fontForgeExe", &setting.Batch.FontForgeExe},
-        {"ttxExe", &setting.Batch.TtxExe},         {"ttxXml", &setting.Batch.TtxXml},
-        {"editedTtxXml", &setting.Batch.EditedTtxXml}, {"fontVersion", &setting.Batch.FontVersion},
-    };
-    top_fields_ = {
-        {"outputBdf", &setting.OutputBdf},
-        {"fontForgeScript", &setting.FontForgeScript},
-        {"fontForgeProject", &setting.FontForgeProject},
-        {"workTtf", &setting.WorkTtf},
-        {"pbmDir", &setting.PbmDir},
-        {"data", nullptr, &data_fields_},
-        {"batch", nullptr, &batch_fields_},
-    };
+  ConfigReader(Configuration& setting, const std::string& text, const std::string& filename, std::string& error)
+      : text_(text), filename_(filename), error_(error) {
+    // The keys and the fields they fill come from the table of the run's files.
+    for (const RunFileRow& row : run_file_rows) {
+      if (row.field == nullptr) continue;
+      std::vector<Field>& fields = row.record == "data" ? data_fields_ : row.record == "batch" ? batch_fields_ : top_fields_;
+      fields.push_back({row.name, row.field(setting)});
+    }
+    top_fields_.push_back({"data", nullptr, &data_fields_});
+    top_fields_.push_back({"batch", nullptr, &batch_fields_});
   }
 
   bool null() override {
@@ -124,14 +127,18 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& exception) override {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& exception) override {
     std::string what = exception.what();
-    // Drop the library's "[json.exception.parse_error.101] " tag; keep its position and reason.
-    if (!what.empty() && what[0] == '[') {
-      std::size_t close = what.find("] ");
-      if (close != std::string::npos) what.erase(0, close + 2);
+    // Keep the library's reason, not its tag and position: it counts a line
+    // feed that ends a string cut short as the start of the next line.
+    if (what.starts_with('[')) {
+      if (const std::size_t tag_end = what.find("] "); tag_end != std::string::npos) what.erase(0, tag_end + 2);
     }
-    error_ = filename_ + ": invalid JSON: " + what;
+    if (what.starts_with("parse error")) {
+      if (const std::size_t reason = what.find(": "); reason != std::string::npos) what.erase(0, reason + 2);
+    }
+    const std::size_t mistake = position > 0 ? std::min(position - 1, text_.size()) : 0;
+    error_ = filename_ + ": invalid JSON: parse error at " + position_text(text_, mistake) + ": " + what;
     return false;
   }
 
@@ -175,6 +182,7 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     return false;
   }
 
+  const std::string& text_;
   const std::string& filename_;
   std::string& error_;
   std::vector<Field> data_fields_, batch_fields_, top_fields_;
@@ -185,19 +193,6 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
   int skip_depth_ = 0;
   bool started_ = false;
 };
-
-// "line L, column C" of the byte at `offset`, both counted from 1.
-std::string position_text(const std::string& text, std::size_t offset) {
-  std::size_t line = 1;
-  std::size_t line_start = 0;
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      line_start = i + 1;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(offset - line_start + 1);
-}
 
 std::size_t first_invalid_utf8(const std::string& text) {
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
@@ -220,7 +215,7 @@ std::string hex_byte(char byte) {
 
 }  // namespace
 
-bool decode_config(const std::string& text, const std::string& filename, JsonSetting& setting, std::string& error) {
+bool decode_config(const std::string& text, const std::string& filename, Configuration& setting, std::string& error) {
   // Windows editors offer UTF-16 ("Unicode"); say so rather than report its
   // first byte. Without a byte-order mark it shows as NUL bytes between the
   // ASCII characters.
@@ -240,16 +235,17 @@ bool decode_config(const std::string& text, const std::string& filename, JsonSet
             " is not UTF-8 (a file in Shift_JIS or another code page?); save it as UTF-8";
     return false;
   }
-  JsonSetting decoded;
-  ConfigReader reader(decoded, filename, error);
+  Configuration decoded;
+  ConfigReader reader(decoded, text, filename, error);
   if (!nlohmann::json::sax_parse(text, &reader)) return false;
   setting = std::move(decoded);
   return true;
 }
 
-JsonSetting load_config(const std::string& config_filename) {
-  const std::string text = stop_on_failure(StopKind::fatal, [&] { return read_whole_file(config_filename); });
-  JsonSetting setting;
+Configuration load_config(const std::string& config_filename) {
+  const std::string text = stop_on_failure(
+      StopKind::fatal, [&] { return read_whole_file(config_filename, run_file_row(FileKey::config).read_limit); });
+  Configuration setting;
   std::string error;
   if (!decode_config(text, config_filename, setting, error)) fatal_stop(error);
   return setting;

@@ -2,16 +2,16 @@
 // The configuration file: JSON decoded into the configuration records.
 #include <string>
 
-#include "mapping/settings.hpp"
+#include "mapping/configuration.hpp"
 
 namespace dotkiln {
 
 // Decodes the JSON text `text` (read from `filename`, which error texts name)
 // into `setting`. Returns false with `error` set when the text is not valid
 // JSON, its top level is not an object, or a known key has the wrong type.
-bool decode_config(const std::string& text, const std::string& filename, JsonSetting& setting, std::string& error);
+bool decode_config(const std::string& text, const std::string& filename, Configuration& setting, std::string& error);
 
 // Reads and decodes the configuration file; any failure is a fatal stop.
-JsonSetting load_config(const std::string& config_filename);
+Configuration load_config(const std::string& config_filename);
 
 }  // namespace dotkiln

@@ -55,14 +55,26 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     result.message = std::move(message);
     return result;
   };
+  // A word that is no option would be dropped without a word, and the run
+  // would go on with defaults the user did not mean.
+  auto stray = [&](const std::string& word) {
+    std::string hint = "every value follows its option, as in -image FILE";
+    if (word.size() > 1 && word[0] == '/' && (find_option(word.substr(1)) != nullptr))
+      hint = "options begin with a dash: -" + word.substr(1);
+    result.stray_word = word;
+    return fail("not an option: " + quote_text(word) + " (" + hint + ")");
+  };
   std::size_t i = 0;
   while (i < args.size()) {
     const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') break;  // a non-option or a lone dash ends the options
+    if (arg.size() < 2 || arg[0] != '-') return stray(arg);
     std::size_t dashes = 1;
     if (arg[1] == '-') {
       dashes = 2;
-      if (arg.size() == 2) break;  // "--" ends the options and is consumed
+      if (arg.size() == 2) {  // "--" ends the options; nothing may follow
+        if (i + 1 < args.size()) return stray(args[i + 1]);
+        break;
+      }
     }
     std::string name = arg.substr(dashes);
     if (name.empty() || name[0] == '-' || name[0] == '=') return fail("bad flag syntax: " + arg);

@@ -20,6 +20,7 @@ struct ParseResult {
   ParseOutcome outcome = ParseOutcome::ok;
   Options options;
   std::string message;  // the error message, without its line feed
+  std::string stray_word;  // the word that was no option, when that was the error
 };
 
 // Reads the arguments after the program path.

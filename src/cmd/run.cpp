@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cmd/config.hpp"
+#include "cmd/file_checks.hpp"
 #include "cmd/quoted_text.hpp"
 #include "fontbuild/batch_build.hpp"
 #include "fontbuild/fontforge_script.hpp"
@@ -18,18 +19,11 @@
 #include "platform/buffered_writer.hpp"
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
-#include "platform/output_guard.hpp"
-#include "platform/path_join.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
 
 namespace {
-
-// An output that names one of the run's inputs is an error stop before it is emptied.
-void refuse_input_as_output(const std::string& output, const char* output_role, const std::vector<InputFile>& inputs) {
-  if (std::optional<std::string> clash = input_as_output_clash(output, output_role, inputs)) error_stop(*clash);
-}
 
 int exit_status(StopKind kind) { return kind == StopKind::error ? 1 : 2; }
 
@@ -42,23 +36,11 @@ std::string unknown_font_type_text(const std::string& value) {
   return "unknown font type " + quote_text(value) + ": use " + known;
 }
 
-// A stop about a tile that could not be written gets the key of the tile folder.
-template <class Work>
-void with_tile_origin(const Conversion& conversion, Work&& work) {
-  const std::string tile_start = "open " + path_join(conversion.setting.PbmDir, "u");
-  try {
-    work();
-  } catch (Stop& stop) {
-    if (stop.text.starts_with(tile_start) && stop.text.find(".pbm: ") != std::string::npos)
-      stop.text += " (" + setting_origin(conversion, conversion.setting.PbmDir) + ")";
-    throw;
-  }
-}
-
 // Many dumps carry the 512 bytes a copier put before the ROM; the ROM itself
 // is whole 8 KiB banks.
 constexpr std::size_t copier_header_size = 512;
 constexpr std::size_t rom_bank_size = 8192;
+constexpr std::size_t card_size = 256 * 1024;
 
 // The first kanji record, JIS 0x2121, is the ideographic space: blank in any
 // kanji font. Ink there means the records are not where this type expects them.
@@ -70,91 +52,83 @@ bool first_kanji_is_blank(const Bytes& image, const FontTypeRow& font) {
   return true;
 }
 
-// The finished font must not take the place of anything the run reads or
-// writes: `files` are the run's inputs and outputs so far, the batch's own
-// files are added here.
-void refuse_finished_font_clash(const Conversion& conversion, std::vector<InputFile> files, const std::string& font) {
-  const JsonSetting& setting = conversion.setting;
-  files.push_back({"FontForge script", setting.FontForgeScript});
-  files.push_back({"FontForge project", setting.FontForgeProject});
-  files.push_back({"intermediate TrueType font", setting.WorkTtf});
-  files.push_back({"OS/2 dump", setting.Batch.TtxXml});
-  files.push_back({"patched OS/2 dump", setting.Batch.EditedTtxXml});
-  for (const InputFile& file : files) {
-    if (same_file(font, file.path))
-      error_stop(font + ": the finished font would overwrite the " + file.role + " " + file.path);
+const std::string& path_of(const Conversion& conversion, FileKey key) {
+  static const std::string none;
+  for (const RunFile& file : conversion.files) {
+    if (file.row->key == key) return file.path;
   }
+  return none;
 }
 
-}  // namespace
+// The image, read whole: a file far larger than any card (a CD image given
+// by mistake, a device without end) is refused with the size it has.
+Bytes read_card_image(const std::string& path) {
+  const std::size_t limit = run_file_row(FileKey::image).read_limit;
+  try {
+    return read_whole_file(path, limit);
+  } catch (const Failure& failure) {
+    if (!failure.too_large) throw Stop{StopKind::error, failure.text(), failure.operation, failure.path};
+  }
+  std::string size = "more than " + size_limit_text(limit);
+  try {
+    const FileHandle file = open_input_file(path);
+    if (const std::size_t known = file_size_hint(file); known > limit) size = std::to_string(known) + " bytes";
+    release_file(file);
+  } catch (const Failure&) {
+  }
+  error_stop(path + ": the file holds " + size + ", but a System Card image holds " + std::to_string(card_size) +
+             " bytes (" + std::to_string(card_size + copier_header_size) +
+             " with a copier header): give the dump of a System Card with -image, not a CD image");
+}
 
-void conversion_run(const Options& options) {
-  Conversion conversion;
+// The header's CHARS line is the number of glyphs the font holds; a header
+// that says otherwise gets the true count, with a warning.
+std::string header_with_true_count(const std::string& header, const std::string& header_file, std::size_t count,
+                                   const FontTypeRow& font) {
+  const std::optional<std::string_view> said = chars_value(header);
+  if (!said || *said == std::to_string(count)) return header;
+  error_write("warning: " + header_file + " (" + key_text(run_file_row(font.header)) + "): the header says CHARS " +
+              std::string(*said) + ", but the font holds " + std::to_string(count) + " glyphs; the BDF font says CHARS " +
+              std::to_string(count) + "\n");
+  return with_chars(header, count);
+}
+
+void run_stages(Conversion& conversion, const Options& options) {
   conversion.verbose_mode = options.verbose;
   conversion.config_filename = options.config;
+  conversion.files = {{&run_file_row(FileKey::config), options.config}};
+  if (!options.ttf.empty() && !options.batch)
+    error_write("warning: -ttf names the finished font of batch mode; without -batch no TrueType font is made\n");
   if (options.batch) console_line("batch_mode", "true");
   console_line("json_filename", options.config);
-  conversion.setting = with_origin(options.config, path_origin(options.config, "the configuration file, -config"),
-                                   [&] { return load_config(options.config); });
-  const JsonSetting& setting = conversion.setting;
+  conversion.config = load_config(options.config);
 
   console_line("font_type", options.font_type);
   const FontTypeRow* row = find_font_type(options.font_type);
   if (row == nullptr) fatal_stop(unknown_font_type_text(options.font_type));
   conversion.font = *row;
   const FontTypeRow& font = conversion.font;
-  const std::string& header_file = setting.Data.*font.header;
-  const std::string& ank_bdf_file = setting.Data.*font.ank_font;
-  std::string font_name(font.font_name);
+  conversion.files = needed_files(conversion, options);
+  require_settings(conversion);
 
-  std::int64_t pos_image = font.glyph_start_offset;
-
-  const std::string& tile_directory = setting.PbmDir;
-  // Only a path reported missing is created; whether that worked shows when
-  // the first tile is written.
-  if (path_state(tile_directory) == PathState::missing) make_directories(tile_directory);
-
-  conversion.ank_mapping = init_ank_mapping(font.ank_encoding);
-  const std::string& table = setting.Data.Cp932Table;
-  require_setting(conversion, table, StopKind::fatal);
-  conversion.c2u_mapping =
-      with_origin(table, setting_origin(conversion, table), [&] { return read_c2u_mapping_table(table); });
+  // Every input is read and checked before the first output is touched.
+  conversion.ank_to_unicode = ank_code_map(font.ank_encoding);
+  const std::string& table = path_of(conversion, FileKey::shift_jis_table);
+  conversion.jis_to_unicode = read_shift_jis_table(table, run_file_row(FileKey::shift_jis_table).read_limit);
   // Without a single pair every kanji would land under code point 0.
-  if (conversion.c2u_mapping.empty())
+  if (conversion.jis_to_unicode.empty())
     fatal_stop(table + ": no line holds a pair of codes like 0x889F<TAB>0x4E9C (a Shift_JIS code, blanks or a tab, "
                        "its Unicode code point); use a code page 932 to Unicode table");
-
-  std::vector<InputFile> inputs = {{"configuration", options.config},
-                                   {"Shift_JIS table", table},
-                                   {"BDF header", header_file},
-                                   {"ANK font", ank_bdf_file},
-                                   {"System Card image", options.image}};
-  require_setting(conversion, setting.OutputBdf, StopKind::error);
-  refuse_input_as_output(setting.OutputBdf, "BDF font", inputs);
-  // The BDF font takes the place of an earlier one only when it is complete.
-  std::optional<BufferedWriter> bdf_writer;
-  with_origin(setting.OutputBdf, setting_origin(conversion, setting.OutputBdf), [&] {
-    stop_on_failure(StopKind::error,
-                    [&] { bdf_writer.emplace(setting.OutputBdf, WriteMode::replace_when_complete); });
-  });
-  GlyphOutput output{*bdf_writer, tile_directory};
-  require_setting(conversion, header_file, StopKind::fatal);
-  with_origin(header_file, setting_origin(conversion, header_file), [&] { out_bdf_header(header_file, *bdf_writer); });
-  require_setting(conversion, ank_bdf_file, StopKind::fatal);
-  with_tile_origin(conversion, [&] {
-    with_origin(ank_bdf_file, setting_origin(conversion, ank_bdf_file),
-                [&] { out_afont(conversion, ank_bdf_file, output); });
-  });
+  const std::string& header_file = path_of(conversion, font.header);
+  const std::string header = stop_on_failure(
+      StopKind::fatal, [&] { return read_whole_file(header_file, run_file_row(font.header).read_limit); });
+  const std::vector<AnkGlyph> ank_glyphs = import_ank_glyphs(conversion, path_of(conversion, font.ank_font));
 
   console_line("image_filename", options.image);
-  Bytes image;
-  try {
-    image = read_whole_file(options.image);
-  } catch (const Failure& failure) {
-    error_stop(failure.text() + " (" + path_origin(options.image, "the -image option") + ")");
-  }
+  Bytes image = read_card_image(options.image);
   if (image.size() % rom_bank_size == copier_header_size) image.erase(0, copier_header_size);
-  conversion.image_version = getver(image);
+  conversion.image_version = card_version(image);
+  std::string font_name(font.font_name);
   if (!conversion.image_version.empty()) {
     console_line("image_version", conversion.image_version);
     font_name += " Ver." + conversion.image_version;
@@ -170,23 +144,53 @@ void conversion_run(const Options& options) {
                 "System Card image, may start with a header of another size, or may need another -font_type\n");
   }
 
-  with_tile_origin(conversion, [&] {
-    for (const KanjiRun& run : kanji_runs) out_pce(conversion, image, pos_image, run.start_code, run.count, output);
-    out_extra(conversion, output);
-  });
-  with_origin(setting.OutputBdf, setting_origin(conversion, setting.OutputBdf), [&] { close_bdf(*bdf_writer); });
+  std::vector<std::int32_t> tile_codes;
+  for (const AnkGlyph& glyph : ank_glyphs) tile_codes.push_back(glyph.code_point);
+  const std::vector<std::int32_t> kanji_codes = kanji_code_points(conversion);
+  tile_codes.insert(tile_codes.end(), kanji_codes.begin(), kanji_codes.end());
+  for (RunFile& file : conversion.files) {
+    if (file.row->key == FileKey::finished_font) file.path = ttf_filename(font, conversion.image_version, options.ttf);
+  }
+  const std::string bdf_header = header_with_true_count(header, header_file, tile_codes.size(), font);
+  check_run_files(conversion, tile_codes, options.batch);
 
-  inputs.push_back({"BDF font", setting.OutputBdf});
-  inputs.push_back({"FontForge template", setting.Data.FontForgeTemplate});
-  require_setting(conversion, setting.FontForgeScript, StopKind::error);
-  refuse_input_as_output(setting.FontForgeScript, "FontForge script", inputs);
-  with_origin(setting.FontForgeScript, setting_origin(conversion, setting.FontForgeScript), [&] {
-    output_font_forge_script(conversion, font_name, setting.OutputBdf, setting.FontForgeScript);
-  });
+  // Now the outputs, in their order.
+  const Configuration& config = conversion.config;
+  const std::string& tile_directory = config.tile_directory;
+  // Only a path reported missing is created; whether that worked shows when
+  // the first tile is written.
+  if (path_state(tile_directory) == PathState::missing) make_directories(tile_directory);
+  // The BDF font takes the place of an earlier one only when it is complete.
+  std::optional<BufferedWriter> bdf_writer;
+  stop_on_failure(StopKind::error,
+                  [&] { bdf_writer.emplace(config.output_bdf, WriteMode::replace_when_complete); });
+  GlyphOutput output{*bdf_writer, scalable_widths(font), tile_directory};
+  write_bdf_header(bdf_header, *bdf_writer);
+  write_ank_glyphs(ank_glyphs, output);
+  std::int64_t position = font.glyph_start_offset;
+  for (const KanjiRun& run : kanji_runs) write_kanji_run(conversion, image, position, run.start_code, run.count, output);
+  write_extra_glyph(conversion, output);
+  end_bdf_font(*bdf_writer);
+
+  write_fontforge_script(conversion, font_name, config.output_bdf, config.fontforge_script);
   if (!options.batch) return;
-  const std::string finished_font = ttf_filename(font, conversion.image_version, options.ttf);
-  refuse_finished_font_clash(conversion, inputs, finished_font);
-  batch_build(conversion, output.tile_codes, finished_font);
+  batch_build(conversion, output.tile_codes, path_of(conversion, FileKey::finished_font));
+}
+
+}  // namespace
+
+void conversion_run(const Options& options) {
+  Conversion conversion;
+  try {
+    run_stages(conversion, options);
+  } catch (Stop& stop) {
+    // A path that could not be opened or read: say where it came from.
+    if (stop.operation == "open" || stop.operation == "read") {
+      if (const RunFile* file = file_of_path(conversion.files, stop.path))
+        stop.text += " (" + path_origin(*file, conversion.config_filename) + ")";
+    }
+    throw;
+  }
 }
 
 int run_dotkiln(const std::string& program, const std::vector<std::string>& args) {
@@ -195,9 +199,16 @@ int run_dotkiln(const std::string& program, const std::vector<std::string>& args
     case ParseOutcome::help:
       error_write(usage_summary(program));
       return 0;
-    case ParseOutcome::error:
-      error_write(parsed.message + "\n" + usage_summary(program));
+    case ParseOutcome::error: {
+      std::string message = parsed.message;
+      // A card image given without its option.
+      const std::string& word = parsed.stray_word;
+      const bool image_name = word.ends_with(".pce") || word.ends_with(".bin") || word.ends_with(".PCE") ||
+                              word.ends_with(".BIN");
+      if (image_name && path_kind(word) == PathKind::regular) message += "; to convert it, give -image " + word;
+      error_write(message + "\n" + usage_summary(program));
       return 2;
+    }
     case ParseOutcome::ok:
       break;
   }

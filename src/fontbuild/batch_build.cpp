@@ -27,41 +27,33 @@ std::vector<ProgramCall> tracer_calls(const std::string& potrace, const std::vec
 
 void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
                  const std::string& ttf_filename) {
-  const JsonSetting& setting = conversion.setting;
-  const BatchSetting& batch = setting.Batch;
-  for (const std::string* needed : {&setting.WorkTtf, &setting.FontForgeProject, &setting.Data.FontForgeTemplate,
-                                    &batch.TtxXml, &batch.EditedTtxXml})
-    require_setting(conversion, *needed, StopKind::fatal);
+  const Configuration& setting = conversion.config;
+  const BatchSettings& batch = setting.batch;
 
   // potrace takes the tile files themselves, not a pattern: exactly this
   // run's tiles, traced on every core at once.
-  console_line("executing", batch.PotraceExe);
-  require_setting(conversion, batch.PotraceExe, StopKind::fatal);
-  remove_stale_outlines(setting.PbmDir, tile_codes);
-  run_external_programs(tracer_calls(batch.PotraceExe, tile_list(setting.PbmDir, tile_codes), processor_count()));
+  console_line("executing", batch.potrace);
+  remove_stale_outlines(setting.tile_directory, tile_codes);
+  run_external_programs(tracer_calls(batch.potrace, tile_list(setting.tile_directory, tile_codes), processor_count()));
 
-  console_line("executing", batch.FontForgeExe);
-  require_setting(conversion, batch.FontForgeExe, StopKind::fatal);
-  run_external_program(batch.FontForgeExe, {"-script", setting.FontForgeScript, batch.FontVersion});
+  console_line("executing", batch.fontforge);
+  run_external_program(batch.fontforge, {"-script", setting.fontforge_script, batch.font_version});
 
-  console_line("executing", batch.TtxExe);
-  require_setting(conversion, batch.TtxExe, StopKind::fatal);
-  run_external_program(batch.TtxExe, {"-t", "OS/2", "-o", batch.TtxXml, setting.WorkTtf});
+  console_line("executing", batch.ttx);
+  run_external_program(batch.ttx, {"-t", "OS/2", "-o", batch.os2_dump, setting.work_ttf});
 
-  with_origin(batch.TtxXml, setting_origin(conversion, batch.TtxXml), [&] {
-    with_origin(batch.EditedTtxXml, setting_origin(conversion, batch.EditedTtxXml),
-                [&] { edit_ttx_xml(batch.TtxXml, batch.EditedTtxXml, conversion.verbose_mode); });
-  });
+  patch_average_width(batch.os2_dump, run_file_row(FileKey::os2_dump).read_limit, batch.patched_os2_dump,
+                      conversion.verbose_mode);
 
   // The finished font is written beside its place and put there when ttx has
   // succeeded, so a failed merge leaves the font of an earlier run as it was.
-  console_line("executing", batch.TtxExe);
+  console_line("executing", batch.ttx);
   const std::string partial = ttf_filename + ".partial.ttf";
   remove_file(partial);
   try {
-    run_external_program(batch.TtxExe, {"-m", setting.WorkTtf, "-o", partial, batch.EditedTtxXml});
+    run_external_program(batch.ttx, {"-m", setting.work_ttf, "-o", partial, batch.patched_os2_dump});
     if (path_state(partial) == PathState::missing)
-      fatal_stop(batch.TtxExe + " ended without writing the finished font " + ttf_filename);
+      fatal_stop(batch.ttx + " ended without writing the finished font " + ttf_filename);
     stop_on_failure(StopKind::fatal, [&] { replace_file(partial, ttf_filename); });
   } catch (...) {
     remove_file(partial);

@@ -11,8 +11,8 @@ namespace dotkiln {
 // Drives the tracer, FontForge and ttx to the finished TrueType font
 // `ttf_filename`, with the OS/2 average character width set to 1024 in
 // between. `tile_codes` are the code points of the tiles the run wrote: the
-// tracer gets exactly those. A failed step is a fatal stop; a setting the
-// build needs that is not set is one too, before anything runs.
+// tracer gets exactly those. A failed step is a fatal stop. The run has
+// checked every setting and path the build uses before it wrote anything.
 void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
                  const std::string& ttf_filename);
 

@@ -19,9 +19,12 @@ struct CallInProgress {
   std::optional<std::string> failure;  // the stop text, once it failed
 };
 
+// A program that floods its log gets only its stop text, without its words.
+constexpr std::size_t log_limit = 16u << 20;
+
 std::string log_text(const std::string& log) {
   try {
-    return read_whole_file(log);
+    return read_whole_file(log, log_limit);
   } catch (const Failure&) {
     return {};  // a log that cannot be read only costs the program's own words
   }

@@ -25,9 +25,9 @@ static constexpr const char* script_tail =
     "CanonicalStart()\n"
     "CanonicalContours()\n";
 
-void output_font_forge_script(const Conversion& conversion, const std::string& font_full_name,
+void write_fontforge_script(const Conversion& conversion, const std::string& font_full_name,
                               const std::string& bdf_filename, const std::string& script_filename) {
-  const JsonSetting& setting = conversion.setting;
+  const Configuration& setting = conversion.config;
   const std::string family_name = font_family_name(conversion.font, conversion.image_version);
 
   // Every path goes through fontforge_string: FontForge would drop the
@@ -35,15 +35,15 @@ void output_font_forge_script(const Conversion& conversion, const std::string& f
   stop_on_failure(StopKind::error, [&] {
     BufferedWriter out(script_filename, WriteMode::replace_when_complete);
     out.write(script_head);
-    out.write("Open(" + fontforge_string(setting.Data.FontForgeTemplate) + ")\n");
+    out.write("Open(" + fontforge_string(setting.data.fontforge_template) + ")\n");
     out.write("Import(" + fontforge_string(bdf_filename) + ")\n");
-    out.write("Import(" + fontforge_string(path_join(setting.PbmDir, "u*.svg")) + ")\n");
+    out.write("Import(" + fontforge_string(path_join(setting.tile_directory, "u*.svg")) + ")\n");
     out.write("RenameGlyphs(\"Adobe Glyph List\")\n");
     out.write("SetFontNames(\"" + postscript_name(family_name) + "\", \"" + family_name + "\", \"" + font_full_name +
               "\", \"Regular\", \" \", $1)\n");
     out.write(script_tail);
-    out.write("Save(" + fontforge_string(setting.FontForgeProject) + ")\n");
-    out.write("Generate(" + fontforge_string(setting.WorkTtf) + ", \"ttf\", 4)\n");
+    out.write("Save(" + fontforge_string(setting.fontforge_project) + ")\n");
+    out.write("Generate(" + fontforge_string(setting.work_ttf) + ", \"ttf\", 4)\n");
     out.write("Close()\n");
     out.write("Quit()\n");
     out.close();

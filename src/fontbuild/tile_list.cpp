@@ -31,6 +31,13 @@ bool is_outline_name(const std::string& name) {
   return std::all_of(name.begin() + 1, name.end() - static_cast<std::ptrdiff_t>(suffix.size()), is_hex_digit);
 }
 
+// The tile an outline was traced from: u4e9c.svg from u4e9c.pbm.
+std::string tile_of_outline(const std::string& outline) { return outline.substr(0, outline.size() - 4) + ".pbm"; }
+
+std::vector<std::string> folder_names(const std::string& tile_directory) {
+  return list_directory(tile_directory.empty() ? std::string(".") : tile_directory);
+}
+
 }  // namespace
 
 std::vector<std::string> tile_list(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes) {
@@ -44,19 +51,37 @@ std::vector<std::string> tile_list(const std::string& tile_directory, const std:
   return paths;
 }
 
+std::vector<std::string> foreign_outlines(const std::string& tile_directory) {
+  const std::vector<std::string> names = folder_names(tile_directory);
+  const std::set<std::string> present(names.begin(), names.end());
+  std::vector<std::string> foreign;
+  for (const std::string& name : names) {
+    if (is_outline_name(name) && !present.contains(tile_of_outline(name))) foreign.push_back(name);
+  }
+  std::sort(foreign.begin(), foreign.end());
+  return foreign;
+}
+
 void remove_stale_outlines(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes) {
   const std::set<std::string> tiles = tile_names(tile_codes);
   std::vector<std::string> names;
   try {
-    names = list_directory(tile_directory.empty() ? std::string(".") : tile_directory);
+    names = folder_names(tile_directory);
   } catch (const Failure&) {
     return;  // nothing can be tidied; the tracer reports a folder it cannot use
   }
+  const std::set<std::string> present(names.begin(), names.end());
   for (const std::string& name : names) {
     if (!is_outline_name(name)) continue;
-    const std::string tile = name.substr(0, name.size() - 4) + ".pbm";
-    if (!tiles.contains(tile)) remove_file(path_join(tile_directory, name));
+    // Only the outline of an earlier run's tile, with that tile beside it, is ours to remove.
+    const std::string tile = tile_of_outline(name);
+    if (present.contains(tile) && !tiles.contains(tile)) remove_file(path_join(tile_directory, name));
   }
+}
+
+bool is_tile_like_name(const std::string& name) {
+  // What the script's u*.svg takes in, and what the tracer makes of u*.pbm.
+  return name.starts_with('u') && (name.ends_with(".pbm") || name.ends_with(".svg"));
 }
 
 std::vector<std::vector<std::string>> split_by_budget(const std::vector<std::string>& paths, std::size_t budget) {

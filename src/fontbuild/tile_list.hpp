@@ -14,9 +14,18 @@ namespace dotkiln {
 std::vector<std::string> tile_list(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes);
 
 // Removes the outlines in `tile_directory` that are named like a tile's
-// ("u", hexadecimal digits, ".svg") but belong to no tile of `tile_codes`:
-// left from an earlier run, they would join the font.
+// ("u", hexadecimal digits, ".svg"), lie beside that tile, and belong to no
+// tile of `tile_codes`: left from an earlier run, they would join the font.
+// An outline without its tile beside it is not dotkiln's and stays.
 void remove_stale_outlines(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes);
+
+// The names of the outlines in `tile_directory` ("u<hex>.svg") without their
+// tile beside them, sorted: FontForge would import them into the font. A
+// folder that cannot be listed is a Failure; one that does not exist has none.
+std::vector<std::string> foreign_outlines(const std::string& tile_directory);
+
+// Whether a file name is one the tiles and outlines may take: "u*.pbm" or "u*.svg".
+bool is_tile_like_name(const std::string& name);
 
 // Cuts `paths` into consecutive groups, in order, whose cost (argument_cost
 // of each path) stays within `budget`; a path that alone is over the budget

@@ -3,7 +3,6 @@
 #include "platform/buffered_writer.hpp"
 #include "platform/console.hpp"
 #include "platform/line_reader.hpp"
-#include "platform/output_guard.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -48,34 +47,26 @@ std::optional<std::string_view> avg_char_width_value(std::string_view line) {
   return std::nullopt;
 }
 
-std::string replace_all(std::string_view line, std::string_view value, std::string_view replacement) {
-  std::string result;
-  result.reserve(line.size());
-  std::size_t from = 0;
-  for (std::size_t at = line.find(value); at != std::string_view::npos; at = line.find(value, from)) {
-    result.append(line, from, at - from);
-    result.append(replacement);
-    from = at + value.size();
-  }
-  result.append(line, from);
+std::string with_average_width(std::string_view line, std::string_view value, std::string_view replacement) {
+  const auto start = static_cast<std::size_t>(value.data() - line.data());
+  std::string result(line.substr(0, start));
+  result += replacement;
+  result += line.substr(start + value.size());
   return result;
 }
 
-void edit_ttx_xml(const std::string& ttx_xml_filename, const std::string& edited_ttx_xml_filename, bool verbose_mode) {
-  // Every failure here, reading or writing, is fatal.
+void patch_average_width(const std::string& os2_dump, std::size_t limit, const std::string& patched_os2_dump,
+                         bool verbose_mode) {
+  // Every failure here, reading or writing, is fatal. The run has made sure
+  // that the two are not one file.
   stop_on_failure(StopKind::fatal, [&] {
-    LineReader in(ttx_xml_filename);
-    // Emptying the dump before it is read would leave an empty patched dump.
-    if (std::optional<std::string> clash =
-            input_as_output_clash(edited_ttx_xml_filename, "patched OS/2 dump", {{"OS/2 dump", ttx_xml_filename}}))
-      fatal_stop(*clash);
-    BufferedWriter out(edited_ttx_xml_filename);
+    LineReader in(os2_dump, limit);
+    BufferedWriter out(patched_os2_dump);
     std::string line;
     while (in.next(line)) {
       if (std::optional<std::string_view> value = avg_char_width_value(line)) {
-        const std::string digits(*value);
-        if (verbose_mode) console_line("xAvgCharWidth value", digits);
-        line = replace_all(line, digits, "1024");
+        if (verbose_mode) console_line("xAvgCharWidth value", *value);
+        line = with_average_width(line, *value, "1024");
       }
       out.write(line);
       out.put('\n');

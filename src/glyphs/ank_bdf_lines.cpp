@@ -43,7 +43,10 @@ std::optional<std::uint32_t> match_encoding_line(std::string_view line) {
 }
 
 std::optional<BoundingBox> match_bbx_line(std::string_view line) {
-  constexpr std::string_view prefix = "BBX ";
+  return match_box_line(line, "BBX ");
+}
+
+std::optional<BoundingBox> match_box_line(std::string_view line, std::string_view prefix) {
   if (!line.starts_with(prefix)) return std::nullopt;
   std::size_t pos = prefix.size();
   BoundingBox box;

@@ -23,6 +23,8 @@ std::optional<std::uint32_t> match_encoding_line(std::string_view line);
 
 // The four numbers of a line that begins with the BBX pattern; none otherwise.
 std::optional<BoundingBox> match_bbx_line(std::string_view line);
+// The same after another head, such as "FONTBOUNDINGBOX ".
+std::optional<BoundingBox> match_box_line(std::string_view line, std::string_view prefix);
 
 
 }  // namespace dotkiln

@@ -15,20 +15,20 @@ namespace dotkiln {
 // bottom row, and one that would begin above the cell at its top row.
 // Negative when a glyph with a negative bbx_y is taller than the cell.
 // `bbx_height` is never negative (its pattern has no sign).
-std::int64_t ank_start_row(int font_height, std::int64_t bbx_height, std::int64_t bbx_y);
+std::int64_t ank_start_row(int ank_height, std::int64_t bbx_height, std::int64_t bbx_y);
 
 // Why a glyph with box `bbx` and `row_count` bitmap rows would reach outside
-// the cell of `font_height` rows of `font_width_ank` cells; empty when it
+// the cell of `ank_height` rows of `ank_width` cells; empty when it
 // stays inside. A glyph without rows or with a bbx_width of 0 inks nothing
 // and keeps no limits.
-std::string broken_cell_limit(const BoundingBox& bbx, std::size_t row_count, int font_height, int font_width_ank);
+std::string broken_cell_limit(const BoundingBox& bbx, std::size_t row_count, int ank_height, int ank_width);
 
-// The glyph drawn into a blank cell of `font_height` rows of `font_width_ank`
+// The glyph drawn into a blank cell of `ank_height` rows of `ank_width`
 // cells: row i of `rows` on cell row start + i, cells bbx_x to
 // bbx_x + bbx_width - 1 from bits 7 down of the row value (bit 7 leftmost;
 // from the ninth cell on blank). The glyph must keep the limits above.
-GlyphPattern place_in_ank_cell(const BoundingBox& bbx, const std::vector<std::int32_t>& rows, int font_height,
-                               int font_width_ank);
+GlyphPattern place_in_ank_cell(const BoundingBox& bbx, const std::vector<std::int32_t>& rows, int ank_height,
+                               int ank_width);
 
 // The 16-row cell of font16k12 from a 12-row, 8-cell pattern: two blank rows
 // above and below, and cells 0 to 6 of each row carried over.

@@ -17,6 +17,7 @@ bool next_line(AnkBdfInput& input) {
 bool read_taken_glyph(AnkBdfInput& input, const CodeMap& taken, AnkBdfGlyph& glyph) {
   for (;;) {
     if (!next_line(input)) return false;
+    if (!input.font_box) input.font_box = match_box_line(input.line, "FONTBOUNDINGBOX ");
     std::optional<std::uint32_t> code = match_encoding_line(input.line);
     if (code && taken.contains(*code)) {
       glyph.code = *code;

@@ -2,6 +2,7 @@
 // Reads the ANK BDF font glyph by glyph, keeping only the glyphs whose code
 // the ANK mapping holds: each one's code, bounding box and bitmap rows.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,11 @@ struct AnkBdfGlyph {
 };
 
 struct AnkBdfInput {
-  explicit AnkBdfInput(const std::string& path) : lines(path) {}
+  AnkBdfInput(const std::string& path, std::size_t limit) : lines(path, limit) {}
   LineReader lines;
   std::uint64_t line_number = 0;
   std::string line;
+  std::optional<BoundingBox> font_box;  // the first FONTBOUNDINGBOX line, once read
 };
 
 // Reads on to the next glyph whose code `taken` holds and fills `glyph`;

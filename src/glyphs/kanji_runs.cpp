@@ -36,7 +36,7 @@ void place_k12(const GlyphPattern& twelve, GlyphPattern& placed) {
   }
 }
 
-void out_pce(const Conversion& conversion, const Bytes& image, std::int64_t& position, std::int32_t code, int count,
+void write_kanji_run(const Conversion& conversion, const Bytes& image, std::int64_t& position, std::int32_t code, int count,
              GlyphOutput& output) {
   if (count <= 0) return;
   const FontTypeRow& font = conversion.font;
@@ -53,9 +53,9 @@ void out_pce(const Conversion& conversion, const Bytes& image, std::int64_t& pos
   GlyphPattern placed;
   for (int i = 0; i < count; ++i) {
     if (sixteen) {
-      create_pattern_pce16(image, position, working);
+      decode_record_16(image, position, working);
     } else {
-      create_pattern_pce12(image, position, working);
+      decode_record_12(image, position, working);
     }
     if (conversion.verbose_mode) dump_pattern(working);
     const GlyphPattern* glyph = &working;
@@ -63,17 +63,31 @@ void out_pce(const Conversion& conversion, const Bytes& image, std::int64_t& pos
       place_k12(working, placed);
       glyph = &placed;
     }
-    const auto code_point = static_cast<std::int32_t>(lookup_c2u(conversion.c2u_mapping, static_cast<std::uint32_t>(code)));
-    write_glyph(font, output, code_point, *glyph);
+    const auto code_point =
+        static_cast<std::int32_t>(unicode_of_jis(conversion.jis_to_unicode, static_cast<std::uint32_t>(code)));
+    write_glyph(output, code_point, *glyph);
     code = next_jis_code(code);
     position += size;
   }
 }
 
-void out_extra(const Conversion& conversion, GlyphOutput& output) {
+std::vector<std::int32_t> kanji_code_points(const Conversion& conversion) {
+  std::vector<std::int32_t> code_points;
+  auto add = [&](std::int32_t code) {
+    code_points.push_back(static_cast<std::int32_t>(unicode_of_jis(conversion.jis_to_unicode, static_cast<std::uint32_t>(code))));
+  };
+  for (const KanjiRun& run : kanji_runs) {
+    std::int32_t code = run.start_code;
+    for (int i = 0; i < run.count; ++i, code = next_jis_code(code)) add(code);
+  }
+  add(extra_glyph_code);
+  return code_points;
+}
+
+void write_extra_glyph(const Conversion& conversion, GlyphOutput& output) {
   std::int64_t position = 0;
   const Bytes record(conversion.font.kanji_dots == 16 ? extra16 : extra12);
-  out_pce(conversion, record, position, 0x5244, 1, output);
+  write_kanji_run(conversion, record, position, extra_glyph_code, 1, output);
 }
 
 }  // namespace dotkiln

@@ -31,7 +31,7 @@ static int byte_at_address(const Bytes& image, std::int64_t address) {
   return byte_at(image, address - bank_base);
 }
 
-std::string getver(const Bytes& image) {
+std::string card_version(const Bytes& image) {
   constexpr int jmp_absolute = 0x4C;
   constexpr int ldx_absolute = 0xAE;
   constexpr int ldy_absolute = 0xAC;
@@ -82,7 +82,7 @@ void dump_pattern(const GlyphPattern& pattern) {
   console_write(text);
 }
 
-void create_pattern_pce12(const Bytes& image, const std::int64_t& position, GlyphPattern& pattern) {
+void decode_record_12(const Bytes& image, const std::int64_t& position, GlyphPattern& pattern) {
   check_record(image, position, 18);
   shape(pattern, 12);
   const auto* record = reinterpret_cast<const unsigned char*>(image.data()) + position;
@@ -92,7 +92,7 @@ void create_pattern_pce12(const Bytes& image, const std::int64_t& position, Glyp
   }
 }
 
-void create_pattern_pce16(const Bytes& image, const std::int64_t& position, GlyphPattern& pattern) {
+void decode_record_16(const Bytes& image, const std::int64_t& position, GlyphPattern& pattern) {
   check_record(image, position, 32);
   shape(pattern, 16);
   const auto* record = reinterpret_cast<const unsigned char*>(image.data()) + position;

@@ -2,7 +2,7 @@
 
 namespace dotkiln {
 
-CodeMap init_ank_mapping(AnkEncoding encoding) {
+CodeMap ank_code_map(AnkEncoding encoding) {
   CodeMap map;
   if (encoding == AnkEncoding::full_width) {
     // A Unicode ANK font: its full-width forms give the ASCII glyphs, except

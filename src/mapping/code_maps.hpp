@@ -1,6 +1,7 @@
 #pragma once
 // The two code maps: JIS row/cell code to Unicode, and ANK font code to the
 // code point written. Built once by the run, before the first glyph.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,16 +18,17 @@ std::uint32_t shift_jis_to_jis_key(std::uint32_t shift_jis);
 
 // The map of every counting line of the table file (the last line for a key
 // wins). A file that cannot be opened or read is a fatal stop naming it.
-CodeMap read_c2u_mapping_table(const std::string& table_filename);
+// A file of more than `limit` bytes is a fatal stop too.
+CodeMap read_shift_jis_table(const std::string& table_filename, std::size_t limit);
 
 // The line test of the table: "^0x(\w+)\s+0x(\w+)"; sets the two fields,
 // which read_hex_int32 turns into numbers.
 bool match_table_line(std::string_view line, std::string_view& first, std::string_view& second);
 
 // The code point stored for a JIS code, 0 when the table held none.
-std::uint32_t lookup_c2u(const CodeMap& c2u_mapping, std::uint32_t jis_code);
+std::uint32_t unicode_of_jis(const CodeMap& jis_to_unicode, std::uint32_t jis_code);
 
 // The ANK mapping for an ANK font of `encoding`.
-CodeMap init_ank_mapping(AnkEncoding encoding);
+CodeMap ank_code_map(AnkEncoding encoding);
 
 }  // namespace dotkiln

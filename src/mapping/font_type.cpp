@@ -6,14 +6,14 @@ namespace dotkiln {
 static constexpr int image_glyph_count = 3418;
 
 const std::array<FontTypeRow, 4> font_types = {{
-    {FontSize::font12, "12", "12", "PC Engine 12dot", 12, 6, 12, 18, 0x30000, false, &DataSetting::BdfHeader12,
-     &DataSetting::BdfFont6x12, AnkEncoding::ascii, 512, 1024},
-    {FontSize::font16, "16", "16", "PC Engine 16dot", 16, 8, 16, 32, 0x10000, false, &DataSetting::BdfHeader16,
-     &DataSetting::BdfFont8x16, AnkEncoding::ascii, 1024, 512},
-    {FontSize::font12a8, "12a8", "12(a8)", "PC Engine 12dot (Ascii 8dot)", 12, 8, 12, 18, 0x30000, false,
-     &DataSetting::BdfHeader12, &DataSetting::BdfFont8x12, AnkEncoding::full_width, 1024, 682},
-    {FontSize::font16k12, "16k12", "16(k12)", "PC Engine 16dot (Kanji 12dot)", 12, 8, 12, 18, 0x30000, true,
-     &DataSetting::BdfHeader16, &DataSetting::BdfFont8x12, AnkEncoding::full_width, 1024, 512},
+    {FontType::font12, "12", "12", "PC Engine 12dot", 12, 6, 12, 18, 0x30000, false, FileKey::bdf_header_12,
+     FileKey::ank_font_6x12, AnkEncoding::ascii, 512, 1024},
+    {FontType::font16, "16", "16", "PC Engine 16dot", 16, 8, 16, 32, 0x10000, false, FileKey::bdf_header_16,
+     FileKey::ank_font_8x16, AnkEncoding::ascii, 1024, 512},
+    {FontType::font12a8, "12a8", "12(a8)", "PC Engine 12dot (Ascii 8dot)", 12, 8, 12, 18, 0x30000, false,
+     FileKey::bdf_header_12, FileKey::ank_font_8x12, AnkEncoding::full_width, 1024, 682},
+    {FontType::font16k12, "16k12", "16(k12)", "PC Engine 16dot (Kanji 12dot)", 12, 8, 12, 18, 0x30000, true,
+     FileKey::bdf_header_16, FileKey::ank_font_8x12, AnkEncoding::full_width, 1024, 512},
 }};
 
 const FontTypeRow* find_font_type(std::string_view value) {
@@ -23,18 +23,7 @@ const FontTypeRow* find_font_type(std::string_view value) {
   return nullptr;
 }
 
-const FontTypeRow& font_type_row(FontSize size) { return font_types.at(static_cast<std::size_t>(size)); }
-
-std::string String(FontSize size) {
-  const auto index = static_cast<std::size_t>(size);
-  return index < font_types.size() ? std::string(font_types[index].short_name) : std::to_string(static_cast<int>(size));
-}
-
-int scalable_width(const FontTypeRow& font, std::size_t width) {
-  if (width == 6) return font.scalable_width_6;
-  if (width == 8) return font.scalable_width_8;
-  return 1024;
-}
+const FontTypeRow& font_type_row(FontType size) { return font_types.at(static_cast<std::size_t>(size)); }
 
 std::int64_t image_size_needed(const FontTypeRow& font) {
   return font.glyph_start_offset + std::int64_t{image_glyph_count} * font.record_size;

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "mapping/settings.hpp"
+#include "mapping/run_files.hpp"
 
 namespace dotkiln {
 
-enum class FontSize : int {
+enum class FontType : int {
   font12 = 0,
   font16 = 1,
   font12a8 = 2,
@@ -24,18 +24,18 @@ enum class AnkEncoding {
 };
 
 struct FontTypeRow {
-  FontSize size;
+  FontType size;
   std::string_view option_value;  // as the command line names it: "12a8"
   std::string_view short_name;    // as names and file names show it: "12(a8)"
   std::string_view font_name;     // the font's full name before the version
-  int font_height;                // rows of an ANK cell
-  int font_width_ank;             // cells of an ANK row
+  int ank_height;                // rows of an ANK cell
+  int ank_width;             // cells of an ANK row
   int kanji_dots;                 // rows and cells of an image glyph record: 12 or 16
   int record_size;                // bytes of one image glyph record
   std::int64_t glyph_start_offset;  // image offset of the first glyph record
   bool into_16_rows;              // 12-row glyphs are set into a 16-row cell
-  std::string DataSetting::*header;    // the BDF header the type uses
-  std::string DataSetting::*ank_font;  // the ANK BDF font the type uses
+  FileKey header;                 // the BDF header the type uses
+  FileKey ank_font;               // the ANK BDF font the type uses
   AnkEncoding ank_encoding;
   int scalable_width_6;           // SWIDTH of a glyph 6 cells wide
   int scalable_width_8;           // SWIDTH of a glyph 8 cells wide
@@ -47,13 +47,7 @@ extern const std::array<FontTypeRow, 4> font_types;
 // The row whose option value equals `value` exactly, if any.
 const FontTypeRow* find_font_type(std::string_view value);
 // The row of a font type.
-const FontTypeRow& font_type_row(FontSize size);
-
-// The short name of a font type: "12", "16", "12(a8)" or "16(k12)".
-std::string String(FontSize size);
-
-// The SWIDTH value of a glyph `width` cells wide.
-int scalable_width(const FontTypeRow& font, std::size_t width);
+const FontTypeRow& font_type_row(FontType size);
 
 // Image size that the twelve runs of a font type need.
 std::int64_t image_size_needed(const FontTypeRow& font);

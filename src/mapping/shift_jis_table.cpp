@@ -54,10 +54,10 @@ bool match_table_line(std::string_view line, std::string_view& first, std::strin
   return hex_prefix() && word_run(second);
 }
 
-CodeMap read_c2u_mapping_table(const std::string& table_filename) {
+CodeMap read_shift_jis_table(const std::string& table_filename, std::size_t limit) {
   return stop_on_failure(StopKind::fatal, [&] {
-    CodeMap c2u_mapping;
-    LineReader reader(table_filename);
+    CodeMap jis_to_unicode;
+    LineReader reader(table_filename, limit);
     std::string line;
     std::string_view first;
     std::string_view second;
@@ -65,16 +65,16 @@ CodeMap read_c2u_mapping_table(const std::string& table_filename) {
       if (!match_table_line(line, first, second)) continue;
       const std::int32_t shift_jis = read_hex_int32(first);
       const std::int32_t unicode = read_hex_int32(second);
-      c2u_mapping[shift_jis_to_jis_key(static_cast<std::uint32_t>(shift_jis))] = static_cast<std::uint32_t>(unicode);
+      jis_to_unicode[shift_jis_to_jis_key(static_cast<std::uint32_t>(shift_jis))] = static_cast<std::uint32_t>(unicode);
     }
     reader.close();
-    return c2u_mapping;
+    return jis_to_unicode;
   });
 }
 
-std::uint32_t lookup_c2u(const CodeMap& c2u_mapping, std::uint32_t jis_code) {
-  auto found = c2u_mapping.find(jis_code);
-  return found == c2u_mapping.end() ? 0 : found->second;
+std::uint32_t unicode_of_jis(const CodeMap& jis_to_unicode, std::uint32_t jis_code) {
+  auto found = jis_to_unicode.find(jis_code);
+  return found == jis_to_unicode.end() ? 0 : found->second;
 }
 
 }  // namespace dotkiln

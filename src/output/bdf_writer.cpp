@@ -1,13 +1,53 @@
 #include "output/bdf_writer.hpp"
 
 #include "output/number_text.hpp"
-#include "platform/file_io.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
 
-void out_bdf_header(const std::string& header_filename, BufferedWriter& writer) {
-  const std::string header = stop_on_failure(StopKind::fatal, [&] { return read_whole_file(header_filename); });
+int scalable_width(const ScalableWidths& widths, std::size_t width) {
+  if (width == 6) return widths.of_6_cells;
+  if (width == 8) return widths.of_8_cells;
+  return 1024;
+}
+
+namespace {
+
+constexpr std::string_view chars_head = "CHARS ";
+
+// Where the value of the first line that begins with "CHARS " starts, and where its line ends.
+std::optional<std::pair<std::size_t, std::size_t>> chars_span(std::string_view header) {
+  for (std::size_t start = 0; start < header.size();) {
+    std::size_t end = header.find('\n', start);
+    if (end == std::string_view::npos) end = header.size();
+    if (header.substr(start, end - start).starts_with(chars_head)) {
+      std::size_t value_end = end;
+      if (value_end > start && header[value_end - 1] == '\r') --value_end;
+      return std::pair{start + chars_head.size(), value_end};
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string_view> chars_value(std::string_view header) {
+  const auto span = chars_span(header);
+  if (!span) return std::nullopt;
+  return header.substr(span->first, span->second - span->first);
+}
+
+std::string with_chars(std::string_view header, std::size_t count) {
+  const auto span = chars_span(header);
+  if (!span) return std::string(header);
+  std::string result(header.substr(0, span->first));
+  result += std::to_string(count);
+  result += header.substr(span->second);
+  return result;
+}
+
+void write_bdf_header(std::string_view header, BufferedWriter& writer) {
   stop_on_failure(StopKind::error, [&] { writer.write(header); });
 }
 
@@ -48,7 +88,8 @@ static void write_row(const std::vector<std::uint8_t>& row, BufferedWriter& writ
   writer.write({line, used});
 }
 
-void out_bdf(const FontTypeRow& font, std::int32_t code, const GlyphPattern& pattern, BufferedWriter& writer) {
+void write_bdf_glyph(const ScalableWidths& widths, std::int32_t code, const GlyphPattern& pattern,
+                     BufferedWriter& writer) {
   const std::size_t height = pattern.size();
   const std::size_t width = pattern.empty() ? 0 : pattern[0].size();
   const NumberText width_text = decimal_text(static_cast<std::int64_t>(width));
@@ -59,7 +100,7 @@ void out_bdf(const FontTypeRow& font, std::int32_t code, const GlyphPattern& pat
     writer.write("\nENCODING ");
     writer.write(decimal_text(code).view());
     writer.write("\nSWIDTH ");
-    writer.write(decimal_text(scalable_width(font, width)).view());
+    writer.write(decimal_text(scalable_width(widths, width)).view());
     writer.write(" 0\nDWIDTH ");
     writer.write(width_text.view());
     writer.write(" 0\nBBX ");
@@ -72,7 +113,7 @@ void out_bdf(const FontTypeRow& font, std::int32_t code, const GlyphPattern& pat
   });
 }
 
-void close_bdf(BufferedWriter& writer) {
+void end_bdf_font(BufferedWriter& writer) {
   stop_on_failure(StopKind::error, [&] {
     writer.write("ENDFONT\n");
     writer.close();

@@ -1,11 +1,10 @@
 #pragma once
 // Where every glyph goes: a record in the BDF font and a tile in the tile
-// folder. The two always travel together.
+// folder. The two always travel together, with the widths the records give.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "mapping/font_type.hpp"
 #include "output/bdf_writer.hpp"
 #include "output/pbm_writer.hpp"
 
@@ -13,14 +12,15 @@ namespace dotkiln {
 
 struct GlyphOutput {
   BufferedWriter& bdf_writer;
+  ScalableWidths widths;
   const std::string& tile_directory;
   std::vector<std::int32_t> tile_codes = {};  // of every tile written, in order, repeats kept
 };
 
 // Writes one glyph under `code` as a BDF record and as a tile.
-inline void write_glyph(const FontTypeRow& font, GlyphOutput& output, std::int32_t code, const GlyphPattern& pattern) {
-  out_bdf(font, code, pattern, output.bdf_writer);
-  out_pbm(code, pattern, output.tile_directory);
+inline void write_glyph(GlyphOutput& output, std::int32_t code, const GlyphPattern& pattern) {
+  write_bdf_glyph(output.widths, code, pattern, output.bdf_writer);
+  write_tile(code, pattern, output.tile_directory);
   output.tile_codes.push_back(code);
 }
 

@@ -26,7 +26,7 @@ static void append_cell(std::string& line, std::uint8_t cell) {
   }
 }
 
-void out_pbm(std::int32_t code, const GlyphPattern& pattern, const std::string& tile_directory) {
+void write_tile(std::int32_t code, const GlyphPattern& pattern, const std::string& tile_directory) {
   const std::size_t height = pattern.size();
   const std::size_t width = pattern.empty() ? 0 : pattern[0].size();
 

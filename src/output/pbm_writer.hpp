@@ -10,7 +10,7 @@ namespace dotkiln {
 // Writes the four-times enlarged plain PBM tile "u%04x.pbm" into
 // `tile_directory`. A tile that cannot be created, written or closed is an
 // error stop naming it.
-void out_pbm(std::int32_t code, const GlyphPattern& pattern, const std::string& tile_directory);
+void write_tile(std::int32_t code, const GlyphPattern& pattern, const std::string& tile_directory);
 
 // The tile's file name for a code point, "u%04x.pbm".
 std::string pbm_tile_name(std::int32_t code);

@@ -10,6 +10,7 @@ struct Failure {
   std::string operation;  // "open", "read", "write", "close", "cannot start", ...
   std::string path;       // the file, folder or program it was about
   std::string reason;     // the system's words for the error
+  bool too_large = false;  // a read stopped at its size limit
 
   // "operation path: reason", as every message about a file reads.
   std::string text() const { return operation + " " + path + ": " + reason; }

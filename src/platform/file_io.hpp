@@ -11,8 +11,15 @@ namespace dotkiln {
 // An open file: a descriptor on POSIX, a HANDLE on Windows.
 using FileHandle = std::intptr_t;
 
-// The whole content of the file at `path`.
-std::string read_whole_file(const std::string& path);
+// The whole content of the file at `path`, which may hold at most `limit`
+// bytes: a larger one (or an endless device) is a Failure "read" with
+// too_large set, found before more than `limit` + 1 bytes are held.
+std::string read_whole_file(const std::string& path, std::size_t limit);
+
+// "4194304 bytes (4 MiB)": a size limit as messages give it.
+std::string size_limit_text(std::size_t limit);
+// The Failure of a read that went past `limit`.
+[[noreturn]] void throw_too_large(const std::string& path, std::size_t limit);
 
 // Opens `path` for reading.
 FileHandle open_input_file(const std::string& path);
@@ -33,7 +40,9 @@ FileHandle create_output_file(const std::string& path);
 // the file itself is writable. A regular file that is not writable is a
 // Failure "open PATH: Permission denied", as writing it in place would be.
 std::string replacement_path(const std::string& path);
-// Puts `replacement` in the place of `path` in one step.
+// Puts `replacement` in the place of `path` in one step; a link keeps
+// pointing where it did, and anything but a regular file or nothing at all
+// in that place is a Failure "rename", left as it was.
 void replace_file(const std::string& replacement, const std::string& path);
 // Removes a file; errors are not looked at (it is only tidying up).
 void remove_file(const std::string& path) noexcept;
@@ -51,6 +60,20 @@ void release_file(FileHandle file) noexcept;
 
 // The working directory, as relative paths are taken from it.
 std::string working_directory();
+
+// What a path names, links followed.
+enum class PathKind {
+  missing,           // nothing (or a link to nothing)
+  regular,           // a file
+  character_device,  // /dev/null, NUL: written in place, never replaced
+  directory,
+  other,             // a FIFO, socket or block device: never an output
+  unknown,           // the test itself failed
+};
+PathKind path_kind(const std::string& path);
+
+// Whether the folder `path` would be created in exists.
+bool parent_folder_exists(const std::string& path);
 
 enum class PathState { exists, missing, unknown };
 // Whether `path` exists; `unknown` when the test itself failed for another reason.

@@ -4,7 +4,8 @@ namespace dotkiln {
 
 static constexpr std::size_t chunk_size = 65536;
 
-LineReader::LineReader(const std::string& path) : path_(path), file_(open_input_file(path)) {}
+LineReader::LineReader(const std::string& path, std::size_t limit)
+    : path_(path), file_(open_input_file(path)), limit_(limit) {}
 
 LineReader::~LineReader() {
   if (open_) release_file(file_);
@@ -31,6 +32,8 @@ bool LineReader::fill() {
     throw;
   }
   buffer_.resize(old_size + count);
+  read_ += count;
+  if (read_ > limit_) throw_too_large(path_, limit_);
   if (count == 0) end_of_input_ = true;
   return count > 0;
 }

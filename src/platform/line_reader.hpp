@@ -2,7 +2,8 @@
 // Line-by-line reading of a text input: lines split at line feeds, a carriage
 // return right before a line feed is dropped, a last line without a line feed
 // still counts. Lines of any length are read whole, and a read error throws
-// a Failure naming the file, never a silent end of the input.
+// a Failure naming the file, never a silent end of the input. A file of more
+// than its limit is a Failure too (see read_whole_file).
 #include <cstddef>
 #include <string>
 
@@ -12,8 +13,9 @@ namespace dotkiln {
 
 class LineReader {
  public:
-  // Opens `path`; a file that cannot be opened throws a Failure.
-  explicit LineReader(const std::string& path);
+  // Opens `path`, which may hold at most `limit` bytes; a file that cannot
+  // be opened throws a Failure.
+  LineReader(const std::string& path, std::size_t limit);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -31,6 +33,8 @@ class LineReader {
   std::string buffer_;
   std::size_t start_ = 0;
   bool end_of_input_ = false;
+  std::size_t limit_;
+  std::size_t read_ = 0;
 };
 
 }  // namespace dotkiln

@@ -1,27 +1,18 @@
 #pragma once
-// Guards an output against naming a file the run reads: emptying it would
-// destroy the input, often before it has been read at all.
-#include <optional>
+// Whether two paths name one file: how the run knows that an output would
+// take the place of another of its files.
 #include <string>
-#include <vector>
 
 namespace dotkiln {
 
-struct InputFile {
-  const char* role;  // what the run reads it as, for the message
-  std::string path;
-};
-
-// When `output` is the same regular file as one of `inputs`, however the two
-// paths are spelt (links included), the text that says so, naming both; the
-// caller decides how the run stops. Paths that do not exist yet, and devices
-// such as /dev/null, never clash.
-std::optional<std::string> input_as_output_clash(const std::string& output, const char* output_role,
-                                                 const std::vector<InputFile>& inputs);
-
 // Whether two paths name the same file: one existing regular file however
-// they are spelt, or, when one does not exist yet, the same place once what
-// exists of each is resolved.
+// they are spelt (links included), or, when one of them does not exist yet,
+// the same place once what exists of each is resolved. Devices and folders
+// are no file of this kind: they never match.
 bool same_file(const std::string& first, const std::string& second);
+
+// Whether the file `path` lies (or would be created) directly in `folder`,
+// however either is spelt; an empty folder is the working directory.
+bool lies_in_folder(const std::string& path, const std::string& folder);
 
 }  // namespace dotkiln

@@ -24,9 +24,4 @@ std::string clean_path(const std::string& path);
 // starts with neither a separator nor a drive and a separator.
 bool is_relative_path(const std::string& path);
 
-// The folder part of `path`: everything up to and including its last
-// separator (on Windows '\' or '/', or a drive "C:" with nothing after it),
-// empty when it has none.
-std::string directory_part(const std::string& path);
-
 }  // namespace dotkiln

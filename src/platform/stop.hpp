@@ -16,19 +16,23 @@ enum class StopKind {
 struct Stop {
   StopKind kind;
   std::string text;
+  // Of a stop that a platform Failure caused: its operation and path, so the
+  // run can say where the path came from without reading the text.
+  std::string operation = {};
+  std::string path = {};
 };
 
 [[noreturn]] inline void fatal_stop(std::string text) { throw Stop{StopKind::fatal, std::move(text)}; }
 [[noreturn]] inline void error_stop(std::string text) { throw Stop{StopKind::error, std::move(text)}; }
 
 // Runs `work`; a platform Failure inside it becomes a stop of `kind` with the
-// failure's text. Stops thrown inside pass through unchanged.
+// failure's text, operation and path. Stops thrown inside pass through unchanged.
 template <class Work>
 decltype(auto) stop_on_failure(StopKind kind, Work&& work) {
   try {
     return std::forward<Work>(work)();
   } catch (const Failure& failure) {
-    throw Stop{kind, failure.text()};
+    throw Stop{kind, failure.text(), failure.operation, failure.path};
   }
 }
 

@@ -31,19 +31,8 @@ std::vector<std::string> split_list(const std::string& list) {
   return entries;
 }
 
-bool equal_ignoring_case(const std::string& left, const std::string& right) {
-  auto lower = [](char letter) { return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter; };
-  return left.size() == right.size() &&
-         std::equal(left.begin(), left.end(), right.begin(), [&](char one, char other) { return lower(one) == lower(other); });
-}
-
-bool has_drive(const std::string& program) {
-  return program.size() >= 2 && program[1] == ':' &&
-         ((program[0] >= 'A' && program[0] <= 'Z') || (program[0] >= 'a' && program[0] <= 'z'));
-}
-
 bool has_directory_part(const std::string& program) {
-  return program.find_first_of("\\/") != std::string::npos || has_drive(program);
+  return program.find_first_of("\\/") != std::string::npos || starts_with_drive(program);
 }
 
 std::vector<std::string> extensions_of(const std::string& pathext_variable) {
@@ -56,7 +45,7 @@ std::vector<std::string> extensions_of(const std::string& pathext_variable) {
 std::vector<std::string> candidates_for(const std::string& program, const std::string& pathext_variable) {
   const std::vector<std::string> extensions = extensions_of(pathext_variable);
   std::size_t component_start = program.find_last_of("\\/");
-  component_start = component_start == std::string::npos ? (has_drive(program) ? 2 : 0) : component_start + 1;
+  component_start = component_start == std::string::npos ? (starts_with_drive(program) ? 2 : 0) : component_start + 1;
   std::size_t dot = program.rfind('.');
   if (dot != std::string::npos && dot < component_start) dot = std::string::npos;
   std::vector<std::string> candidates;

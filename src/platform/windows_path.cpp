@@ -7,15 +7,22 @@
 
 namespace dotkiln {
 
+bool starts_with_drive(const std::string& path) {
+  const bool letter = path.size() >= 2 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  return letter && path[1] == ':';
+}
+
+bool equal_ignoring_case(const std::string& left, const std::string& right) {
+  auto lower = [](char letter) { return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter; };
+  return left.size() == right.size() &&
+         std::equal(left.begin(), left.end(), right.begin(), [&](char one, char other) { return lower(one) == lower(other); });
+}
+
 namespace {
 
 constexpr char separator = '\\';
 
 bool is_verbatim(const std::string& path) { return path.rfind("\\\\?\\", 0) == 0; }
-
-bool is_drive_letter(char letter) { return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'); }
-
-bool starts_with_drive(const std::string& path) { return path.size() >= 2 && is_drive_letter(path[0]) && path[1] == ':'; }
 
 bool is_bare_drive(const std::string& path) { return path.size() == 2 && starts_with_drive(path); }
 

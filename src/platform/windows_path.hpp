@@ -3,6 +3,13 @@
 
 namespace dotkiln {
 
+// Whether `path` begins with a drive: a letter and a colon ("C:", "c:x").
+bool starts_with_drive(const std::string& path);
+
+// Whether two texts are equal when ASCII letters are compared without regard
+// to case, as Windows compares extensions and drive letters.
+bool equal_ignoring_case(const std::string& left, const std::string& right);
+
 // Windows flavour of the platform's path join and clean-up. Pure text work,
 // so it builds and is tested on every platform.
 //

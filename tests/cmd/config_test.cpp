@@ -6,71 +6,71 @@
 namespace dotkiln {
 namespace {
 
-JsonSetting decode_ok(const std::string& text) {
-  JsonSetting s;
+Configuration decode_ok(const std::string& text) {
+  Configuration s;
   std::string error;
   EXPECT_TRUE(decode_config(text, "c.json", s, error)) << error;
   return s;
 }
 
 std::string decode_error(const std::string& text) {
-  JsonSetting s;
+  Configuration s;
   std::string error;
   EXPECT_FALSE(decode_config(text, "c.json", s, error)) << text;
   return error;
 }
 
 TEST(Configuration, ReadsEveryKey) {
-  JsonSetting s = decode_ok(R"({
+  Configuration s = decode_ok(R"({
     "outputBdf": "o.bdf", "fontForgeScript": "s.pe", "fontForgeProject": "p.sfd", "workTtf": "w.ttf", "pbmDir": "pbm",
     "data": {"cp932Table": "t.txt", "bdfHeader12": "h12", "bdfHeader16": "h16", "bdfFont6x12": "a6x12",
              "bdfFont8x16": "a8x16", "bdfFont8x12": "a8x12", "fontForgeTemplate": "tpl.sfd"},
     "batch": {"potraceExe": "potrace", "fontForgeExe": "fontforge", "ttxExe": "ttx", "ttxXml": "x.xml",
               "editedTtxXml": "e.xml", "fontVersion": "1.0"}})");
-  EXPECT_EQ(s.OutputBdf, "o.bdf");
-  EXPECT_EQ(s.FontForgeScript, "s.pe");
-  EXPECT_EQ(s.FontForgeProject, "p.sfd");
-  EXPECT_EQ(s.WorkTtf, "w.ttf");
-  EXPECT_EQ(s.PbmDir, "pbm");
-  EXPECT_EQ(s.Data.Cp932Table, "t.txt");
-  EXPECT_EQ(s.Data.BdfHeader12, "h12");
-  EXPECT_EQ(s.Data.BdfHeader16, "h16");
-  EXPECT_EQ(s.Data.BdfFont6x12, "a6x12");
-  EXPECT_EQ(s.Data.BdfFont8x16, "a8x16");
-  EXPECT_EQ(s.Data.BdfFont8x12, "a8x12");
-  EXPECT_EQ(s.Data.FontForgeTemplate, "tpl.sfd");
-  EXPECT_EQ(s.Batch.PotraceExe, "potrace");
-  EXPECT_EQ(s.Batch.FontForgeExe, "fontforge");
-  EXPECT_EQ(s.Batch.TtxExe, "ttx");
-  EXPECT_EQ(s.Batch.TtxXml, "x.xml");
-  EXPECT_EQ(s.Batch.EditedTtxXml, "e.xml");
-  EXPECT_EQ(s.Batch.FontVersion, "1.0");
+  EXPECT_EQ(s.output_bdf, "o.bdf");
+  EXPECT_EQ(s.fontforge_script, "s.pe");
+  EXPECT_EQ(s.fontforge_project, "p.sfd");
+  EXPECT_EQ(s.work_ttf, "w.ttf");
+  EXPECT_EQ(s.tile_directory, "pbm");
+  EXPECT_EQ(s.data.shift_jis_table, "t.txt");
+  EXPECT_EQ(s.data.bdf_header_12, "h12");
+  EXPECT_EQ(s.data.bdf_header_16, "h16");
+  EXPECT_EQ(s.data.ank_font_6x12, "a6x12");
+  EXPECT_EQ(s.data.ank_font_8x16, "a8x16");
+  EXPECT_EQ(s.data.ank_font_8x12, "a8x12");
+  EXPECT_EQ(s.data.fontforge_template, "tpl.sfd");
+  EXPECT_EQ(s.batch.potrace, "potrace");
+  EXPECT_EQ(s.batch.fontforge, "fontforge");
+  EXPECT_EQ(s.batch.ttx, "ttx");
+  EXPECT_EQ(s.batch.os2_dump, "x.xml");
+  EXPECT_EQ(s.batch.patched_os2_dump, "e.xml");
+  EXPECT_EQ(s.batch.font_version, "1.0");
 }
 
 TEST(Configuration, MatchesKeysLikeTheFileSays) {
   // Letter case does not matter when no key matches exactly.
-  EXPECT_EQ(decode_ok(R"({"PBMDIR": "a"})").PbmDir, "a");
-  EXPECT_EQ(decode_ok(R"({"Data": {"CP932table": "t"}})").Data.Cp932Table, "t");
+  EXPECT_EQ(decode_ok(R"({"PBMDIR": "a"})").tile_directory, "a");
+  EXPECT_EQ(decode_ok(R"({"data": {"CP932table": "t"}})").data.shift_jis_table, "t");
   // Keys are handled in document order: the later one wins, whatever its case.
-  EXPECT_EQ(decode_ok(R"({"pbmDir": "exact", "PbmDir": "later"})").PbmDir, "later");
-  EXPECT_EQ(decode_ok(R"({"PbmDir": "first", "pbmDir": "x", "PBMDIR": "last"})").PbmDir, "last");
-  EXPECT_EQ(decode_ok(R"({"pbmDir": "a", "PBMdir": "b", "pbmDir": "c"})").PbmDir, "c");
+  EXPECT_EQ(decode_ok(R"({"pbmDir": "exact", "PbmDir": "later"})").tile_directory, "later");
+  EXPECT_EQ(decode_ok(R"({"PbmDir": "first", "pbmDir": "x", "PBMDIR": "last"})").tile_directory, "last");
+  EXPECT_EQ(decode_ok(R"({"pbmDir": "a", "PBMdir": "b", "pbmDir": "c"})").tile_directory, "c");
   // A second "data" object adds to the first.
-  JsonSetting merged = decode_ok(R"({"data": {"cp932Table": "t"}, "data": {"bdfHeader12": "h"}})");
-  EXPECT_EQ(merged.Data.Cp932Table, "t");
-  EXPECT_EQ(merged.Data.BdfHeader12, "h");
+  Configuration merged = decode_ok(R"({"data": {"cp932Table": "t"}, "data": {"bdfHeader12": "h"}})");
+  EXPECT_EQ(merged.data.shift_jis_table, "t");
+  EXPECT_EQ(merged.data.bdf_header_12, "h");
   // Unknown keys are ignored at any depth, whatever their value.
-  JsonSetting s = decode_ok(
+  Configuration s = decode_ok(
       R"({"unknown": {"pbmDir": 5, "x": [1, {"y": null}]}, "data": {"extra": [true], "cp932Table": "t"},
           "list": [[], {}], "num": 1.5, "pbmDir": "p"})");
-  EXPECT_EQ(s.PbmDir, "p");
-  EXPECT_EQ(s.Data.Cp932Table, "t");
+  EXPECT_EQ(s.tile_directory, "p");
+  EXPECT_EQ(s.data.shift_jis_table, "t");
   // null and missing keys leave fields empty.
-  JsonSetting n = decode_ok(R"({"pbmDir": null, "data": null, "batch": {"ttxExe": null}})");
-  EXPECT_EQ(n.PbmDir, "");
-  EXPECT_EQ(n.Batch.TtxExe, "");
-  EXPECT_EQ(decode_ok("{}").OutputBdf, "");
-  EXPECT_EQ(decode_ok(" \n{ }\n").OutputBdf, "");
+  Configuration n = decode_ok(R"({"pbmDir": null, "data": null, "batch": {"ttxExe": null}})");
+  EXPECT_EQ(n.tile_directory, "");
+  EXPECT_EQ(n.batch.ttx, "");
+  EXPECT_EQ(decode_ok("{}").output_bdf, "");
+  EXPECT_EQ(decode_ok(" \n{ }\n").output_bdf, "");
 }
 
 TEST(Configuration, RejectsWrongTypesAndInvalidJson) {
@@ -115,23 +115,23 @@ TEST(Configuration, RejectsWrongTypesAndInvalidJson) {
 TEST(FontTypes, TableAndShortNames) {
   const struct {
     std::string value;
-    FontSize size;
+    FontType size;
     int height, width;
     std::string name, short_name;
   } rows[] = {
-      {"12", FontSize::font12, 12, 6, "PC Engine 12dot", "12"},
-      {"16", FontSize::font16, 16, 8, "PC Engine 16dot", "16"},
-      {"12a8", FontSize::font12a8, 12, 8, "PC Engine 12dot (Ascii 8dot)", "12(a8)"},
-      {"16k12", FontSize::font16k12, 12, 8, "PC Engine 16dot (Kanji 12dot)", "16(k12)"},
+      {"12", FontType::font12, 12, 6, "PC Engine 12dot", "12"},
+      {"16", FontType::font16, 16, 8, "PC Engine 16dot", "16"},
+      {"12a8", FontType::font12a8, 12, 8, "PC Engine 12dot (Ascii 8dot)", "12(a8)"},
+      {"16k12", FontType::font16k12, 12, 8, "PC Engine 16dot (Kanji 12dot)", "16(k12)"},
   };
   for (const auto& r : rows) {
     auto row = find_font_type(r.value);
     ASSERT_TRUE(row) << r.value;
     EXPECT_EQ(row->size, r.size);
-    EXPECT_EQ(row->font_height, r.height);
-    EXPECT_EQ(row->font_width_ank, r.width);
+    EXPECT_EQ(row->ank_height, r.height);
+    EXPECT_EQ(row->ank_width, r.width);
     EXPECT_EQ(row->font_name, r.name);
-    EXPECT_EQ(String(r.size), r.short_name);
+    EXPECT_EQ(row->short_name, r.short_name);
   }
   for (const char* bad : {"24", " 12", "16K12", "", "12 "}) EXPECT_FALSE(find_font_type(bad)) << bad;
 }

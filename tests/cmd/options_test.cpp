@@ -30,13 +30,9 @@ TEST(CommandLine, ReadsOptionValues) {
       {.args = {"-image=a=b.pce"}, .image = "a=b.pce"},
       {.args = {"-font_type", "16", "-font_type=12a8"}, .font_type = "12a8"},  // the last occurrence wins
       {.args = {"-batch=false"}, .batch = false},
-      // A switch never takes the next argument: "false" ends the options.
-      {.args = {"-batch", "false", "-verbose"}, .batch = true, .verbose = false},
       {.args = {"--batch=T", "-verbose=1"}, .batch = true, .verbose = true},
       {.args = {"-verbose", "-verbose=False"}, .verbose = false},
-      {.args = {"image.pce", "-verbose"}, .verbose = false},  // reading stops at the first non-option
-      {.args = {"-", "-verbose"}, .verbose = false},
-      {.args = {"--", "-verbose"}, .verbose = false},
+      {.args = {"-verbose", "--"}, .verbose = true},  // "--" ends the options
       {.args = {"-config", "my.json", "-ttf", "out.ttf", "-batch"}, .config = "my.json", .batch = true, .ttf = "out.ttf"},
   };
   for (const OptionCase& c : cases) {
@@ -71,6 +67,18 @@ TEST(CommandLine, ReportsErrorsAndHelp) {
       {{"--help=1"}, ParseOutcome::help, ""},
       {{"-verbose", "-help"}, ParseOutcome::help, ""},
       {{"-x", "-h"}, ParseOutcome::error, "flag provided but not defined: -x"},  // the first problem ends reading
+      // A word that is no option would be dropped and the run go on with defaults.
+      // A switch never takes the next argument, so "false" is such a word.
+      {{"-batch", "false", "-verbose"}, ParseOutcome::error,
+       "not an option: \"false\" (every value follows its option, as in -image FILE)"},
+      {{"mycard.pce"}, ParseOutcome::error,
+       "not an option: \"mycard.pce\" (every value follows its option, as in -image FILE)"},
+      {{"-config", "dotkiln16.json", "mycard.pce", "-font_type", "16"}, ParseOutcome::error,
+       "not an option: \"mycard.pce\" (every value follows its option, as in -image FILE)"},
+      {{"/font_type", "16"}, ParseOutcome::error, "not an option: \"/font_type\" (options begin with a dash: -font_type)"},
+      {{"-"}, ParseOutcome::error, "not an option: \"-\" (every value follows its option, as in -image FILE)"},
+      {{"--", "-verbose"}, ParseOutcome::error,
+       "not an option: \"-verbose\" (every value follows its option, as in -image FILE)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -89,8 +89,10 @@ void write_minimal_inputs(const TempDir& dir, const std::string& extra_keys) {
   write_file(dir.file("table.txt"), "0x8140\t0x3000\n");
   write_file(dir.file("header.bdf"), "STARTFONT 2.1\nCHARS 0\n");
   write_file(dir.file("ank.bdf"), "STARTFONT 2.1\nENDFONT\n");
-  write_file(dir.file("dotkiln.json"), R"({"pbmDir": "tiles/a/b", "data": {"cp932Table": "table.txt",
-      "bdfHeader12": "header.bdf", "bdfFont6x12": "ank.bdf"})" + extra_keys + "}");
+  write_file(dir.file("dotkiln.json"), R"({"pbmDir": "tiles/a/b", "fontForgeScript": "font.pe",
+      "fontForgeProject": "font.sfd", "workTtf": "work.ttf", "data": {"cp932Table": "table.txt",
+      "bdfHeader12": "header.bdf", "bdfFont6x12": "ank.bdf", "fontForgeTemplate": "template.sfd"})" +
+                                           extra_keys + "}");
 }
 
 TEST(Program, StopsOfTheRunStages) {
@@ -104,12 +106,14 @@ TEST(Program, StopsOfTheRunStages) {
     std::string out;
     std::string err;  // "@" stands for the working directory
   } cases[] = {
-      {"missing table", R"(, "outputBdf": "out.bdf", "data": {"cp932Table": "nope.txt"})", {}, 2,
+      {"missing table", R"(, "outputBdf": "out.bdf", "data": {"cp932Table": "nope.txt", "bdfHeader12": "header.bdf",
+           "bdfFont6x12": "ank.bdf", "fontForgeTemplate": "template.sfd"})", {}, 2,
        "json_filename dotkiln.json\nfont_type 12\n",
        "open nope.txt: No such file or directory (\"data\".\"cp932Table\" in dotkiln.json" + relative + "@)\n"},
-      {"BDF file not creatable", R"(, "outputBdf": "no/such/dir/out.bdf")", {}, 1,
-       "json_filename dotkiln.json\nfont_type 12\n",
-       "open no/such/dir/out.bdf: No such file or directory (\"outputBdf\" in dotkiln.json" + relative + "@)\n"},
+      // Every input is read before the first output is made: the missing image is found first.
+      {"BDF file not creatable, no image", R"(, "outputBdf": "no/such/dir/out.bdf")", {}, 1,
+       "json_filename dotkiln.json\nfont_type 12\nimage_filename system_card.pce\n",
+       "open system_card.pce: No such file or directory (the System Card image, -image" + relative + "@)\n"},
       {"BDF font not set", "", {}, 1, "json_filename dotkiln.json\nfont_type 12\n",
        "dotkiln.json: \"outputBdf\" (the BDF font) is not set\n"},
       {"header not set", R"(, "outputBdf": "out.bdf")", {"-font_type", "16"}, 2,
@@ -117,7 +121,7 @@ TEST(Program, StopsOfTheRunStages) {
        "dotkiln.json: \"data\".\"bdfHeader16\" (the BDF header) is not set\n"},
       {"image missing", R"(, "outputBdf": "out.bdf")", {"-image=card.pce"}, 1,
        "json_filename dotkiln.json\nfont_type 12\nimage_filename card.pce\n",
-       "open card.pce: No such file or directory (the -image option" + relative + "@)\n"},
+       "open card.pce: No such file or directory (the System Card image, -image" + relative + "@)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,10 +133,9 @@ TEST(Program, StopsOfTheRunStages) {
     std::string err = c.err;
     if (const std::size_t at = err.find('@'); at != std::string::npos) err.replace(at, 1, dir.path());
     EXPECT_EQ(r.err, err);
-    // No BDF font is left behind by a run that stops.
-    EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"ank.bdf", "dotkiln.json", "header.bdf", "table.txt", "tiles"}));
-    // The tile directory, nested, is made before the table is read.
-    EXPECT_EQ(list_dir(dir.file("tiles/a")), std::vector<std::string>{"b"});
+    // No BDF font is left behind by a run that stops. The tile folder,
+    // nested, is the first output: made only once the inputs are read and checked.
+    EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"ank.bdf", "dotkiln.json", "header.bdf", "table.txt"}));
   }
 }
 
@@ -145,8 +148,7 @@ TEST(Program, EarlierBdfFontIsKeptWhenTheRunStops) {
   auto r = run_dotkiln_program({"-image", "missing.pce"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(read_file(dir.file("out.bdf")), earlier);
-  EXPECT_EQ(list_dir(dir.path()),
-            (std::vector<std::string>{"ank.bdf", "dotkiln.json", "header.bdf", "out.bdf", "table.txt", "tiles"}));
+  EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"ank.bdf", "dotkiln.json", "header.bdf", "out.bdf", "table.txt"}));
 }
 
 }  // namespace

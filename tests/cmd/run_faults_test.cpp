@@ -147,6 +147,19 @@ std::string from(const std::string& source) {
 std::string from_key(const std::string& key) { return from(key + " in dotkiln.json"); }
 const std::string from_config = from("the configuration file, -config");
 
+// The stop for an output that names another file of the run: "what" is
+// 'PATH (KEY, WORDS)' of each; the output comes first.
+std::string clash(const std::string& output, const std::string& output_words, const std::string& other,
+                  const std::string& other_words) {
+  return output + " and " + other + " are one file: " + output_words + " would overwrite " + other_words +
+         "; give each a path of its own\n";
+}
+
+// The header says 3420 glyphs: one ANK glyph, 3418 of the image and the extra one.
+const std::string no_ank_warning =
+    "warning: header.bdf (\"data\".\"bdfHeader12\"): the header says CHARS 3420, but the font holds 3419 glyphs; the "
+    "BDF font says CHARS 3419\n";
+
 const std::string not_blank_warning =
     "warning: card.pce: the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file may not be "
     "a System Card image, may start with a header of another size, or may need another -font_type\n";
@@ -305,8 +318,9 @@ TEST(RunFaults, AnkFont) {
       {"a directory", [](Workspace& w) { w.remove("ank.bdf"), w.make_dir("ank.bdf"); }, {}, 2,
        "read ank.bdf: Is a directory" + origin + "\n", expect_no_bdf},
       unreadable("ank.bdf", 2, origin, expect_no_bdf),
-      {"empty", [](Workspace& w) { w.write("ank.bdf", ""); }, {}, 0, "", no_ank_glyph},
-      {"binary garbage", [](Workspace& w) { w.write("ank.bdf", garbage(100000)); }, {}, 0, "", no_ank_glyph},
+      {"empty", [](Workspace& w) { w.write("ank.bdf", ""); }, {}, 0, no_ank_warning, no_ank_glyph},
+      {"binary garbage", [](Workspace& w) { w.write("ank.bdf", garbage(100000)); }, {}, 0, no_ank_warning,
+       no_ank_glyph},
       {"a glyph too wide for the cell",
        [](Workspace& w) { w.write("ank.bdf", "STARTCHAR A\nENCODING 65\nBBX 8 12 0 -2\nBITMAP\nFF\nENDCHAR\n"); },
        {}, 2,
@@ -323,12 +337,12 @@ TEST(RunFaults, AnkFont) {
 }
 
 TEST(RunFaults, SystemCardImage) {
+  // The image is read and checked before the first output is made.
   auto ank_only = [](const Workspace& w) {
     expect_no_bdf(w);
-    EXPECT_TRUE(testing::file_exists(w.path("tiles/u0041.pbm")));  // tiles are written as the run goes
-    EXPECT_FALSE(testing::file_exists(w.path("tiles/u4e9c.pbm")));
+    EXPECT_FALSE(testing::file_exists(w.path("tiles")));
   };
-  const std::string origin = from("the -image option");
+  const std::string origin = from("the System Card image, -image");
   const std::string too_small = ": the image holds 1000 bytes, but font type 12 needs 258132 bytes of glyph records\n";
   run_cases({
       {"a directory", [](Workspace& w) { w.remove("card.pce"), w.make_dir("card.pce"); }, {}, 1,
@@ -381,7 +395,7 @@ TEST(RunFaults, OutputsThatCannotBeCreated) {
       {"BDF font is a directory", [](Workspace& w) { w.make_dir("out.bdf"); }, {}, 1,
        "open out.bdf: Is a directory" + from_key("\"outputBdf\"") + "\n"},
       {"tile directory is a file", [](Workspace& w) { w.write("tiles", "a file"); }, {}, 1,
-       "open " + path_join("tiles", "u0041.pbm") + ": Not a directory" + from_key("\"pbmDir\"") + "\n",
+       "open tiles: Not a directory" + from_key("\"pbmDir\"") + "\n",
        expect_no_bdf},
       {"a tile is a directory", [](Workspace& w) { w.make_dir("tiles/u4e9c.pbm"); }, {}, 1,
        "open " + path_join("tiles", "u4e9c.pbm") + ": Is a directory" + from_key("\"pbmDir\"") + "\n", expect_no_bdf},
@@ -398,11 +412,11 @@ TEST(RunFaults, PatchedOsTwoDump_NeedsShellStandIns) {
        "write /dev/full: No space left on device\n"},
       {"a directory", [](Workspace& w) { w.make_dir("os2_edited.ttx"); }, {"-batch"}, 2,
        "open os2_edited.ttx: Is a directory" + from_key("\"batch\".\"editedTtxXml\"") + "\n"},
-      {"over the dump", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "os2.ttx"; }, {"-batch"}, 2,
-       "os2.ttx: the patched OS/2 dump would overwrite the OS/2 dump os2.ttx\n",
-       [](const Workspace& w) {
-         EXPECT_EQ(read_file(w.path("os2.ttx")), "<OS_2>\n    <xAvgCharWidth value=\"500\"/>\n</OS_2>\n");
-       }},
+      // Found before any program runs.
+      {"over the dump", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "os2.ttx"; }, {"-batch"}, 1,
+       clash("os2.ttx (\"batch\".\"ttxXml\", the OS/2 dump)", "the OS/2 dump",
+             "os2.ttx (\"batch\".\"editedTtxXml\", the patched OS/2 dump)", "the patched OS/2 dump"),
+       [](const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("os2.ttx"))); }},
   });
 }
 
@@ -411,21 +425,23 @@ TEST(RunFaults, PatchedOsTwoDump_NeedsShellStandIns) {
 TEST(RunFaults, OutputsThatNameAnInput) {
   run_cases({
       {"BDF font over the BDF header", [](Workspace& w) { w.config["outputBdf"] = "header.bdf"; }, {}, 1,
-       "header.bdf: the BDF font would overwrite the BDF header header.bdf\n"},
+       clash("header.bdf (\"outputBdf\", the BDF font)", "the BDF font",
+             "header.bdf (\"data\".\"bdfHeader12\", the BDF header)", "the BDF header")},
       {"BDF font over the ANK font, spelt another way",
-       [](Workspace& w) { w.config["outputBdf"] = "./tiles/../ank.bdf"; },
-       {}, 1, "./tiles/../ank.bdf: the BDF font would overwrite the ANK font ank.bdf\n"},
+       [](Workspace& w) { w.config["outputBdf"] = "./tiles/../ank.bdf"; }, {}, 1,
+       clash("./tiles/../ank.bdf (\"outputBdf\", the BDF font)", "the BDF font",
+             "ank.bdf (\"data\".\"bdfFont6x12\", the ANK font)", "the ANK font")},
       {"BDF font over the configuration", [](Workspace& w) { w.config["outputBdf"] = "dotkiln.json"; }, {}, 1,
-       "dotkiln.json: the BDF font would overwrite the configuration dotkiln.json\n"},
-      {"FontForge script over the BDF font",
-       [](Workspace& w) { w.config["fontForgeScript"] = "out.bdf"; }, {}, 1,
-       "out.bdf: the FontForge script would overwrite the BDF font out.bdf\n",
-       [](const Workspace& w) {
-         const std::string bdf = read_file(w.path("out.bdf"));
-         EXPECT_EQ(bdf.substr(bdf.size() - 8), "ENDFONT\n");
-       }},
+       clash("dotkiln.json (\"outputBdf\", the BDF font)", "the BDF font",
+             "dotkiln.json (-config, the configuration file)", "the configuration file")},
+      // Two outputs on one file are found before either is written.
+      {"FontForge script over the BDF font", [](Workspace& w) { w.config["fontForgeScript"] = "out.bdf"; }, {}, 1,
+       clash("out.bdf (\"outputBdf\", the BDF font)", "the BDF font",
+             "out.bdf (\"fontForgeScript\", the FontForge script)", "the FontForge script"),
+       expect_no_bdf},
       {"FontForge script over the Shift_JIS table", [](Workspace& w) { w.config["fontForgeScript"] = "table.txt"; }, {},
-       1, "table.txt: the FontForge script would overwrite the Shift_JIS table table.txt\n"},
+       1, clash("table.txt (\"fontForgeScript\", the FontForge script)", "the FontForge script",
+                "table.txt (\"data\".\"cp932Table\", the Shift_JIS table)", "the Shift_JIS table")},
       // Devices are no files of the run: reading one input from the null
       // device and writing the BDF font there is allowed.
       {"BDF font and the header both the null device",
@@ -442,7 +458,8 @@ TEST(RunFaults, SymbolicLinks_NeedsSymlinks) {
        "open dotkiln.json: Too many levels of symbolic links" + from_config + "\n"},
       {"BDF font over the image, through a link",
        [](Workspace& w) { w.link_to("card-link.pce", "card.pce"), w.config["outputBdf"] = "card-link.pce"; }, {}, 1,
-       "card-link.pce: the BDF font would overwrite the System Card image card.pce\n"},
+       clash("card-link.pce (\"outputBdf\", the BDF font)", "the BDF font",
+             "card.pce (-image, the System Card image)", "the System Card image")},
   });
 }
 
@@ -457,7 +474,7 @@ TEST(RunFaults, OsTwoDump_NeedsShellStandIns) {
                    "<!-- " + long_line + " -->\n    <xAvgCharWidth value=\"1024\"/>\n");
        }},
       {"a directory", [](Workspace& w) { w.make_dir("os2.ttx"), w.stand_in("ttx", ""); }, {"-batch"}, 2,
-       "read os2.ttx: Is a directory" + from_key("\"batch\".\"ttxXml\"") + "\n"},
+       "open os2.ttx: Is a directory" + from_key("\"batch\".\"ttxXml\"") + "\n"},
   });
 }
 

@@ -32,11 +32,14 @@ Options conversion_in(const TempDir& dir, const std::string& name, const std::st
   // Through the JSON library, which escapes the backslashes of Windows paths.
   const nlohmann::json config = {{"outputBdf", dir.file(name + ".bdf")},
                                  {"fontForgeScript", dir.file(name + ".pe")},
+                                 {"fontForgeProject", dir.file(name + ".sfd")},
+                                 {"workTtf", dir.file(name + ".ttf")},
                                  {"pbmDir", dir.file(name + "_tiles")},
                                  {"data",
                                   {{"cp932Table", dir.file(name + ".txt")},
                                    {"bdfHeader12", dir.file("header.bdf")},
-                                   {"bdfFont6x12", dir.file("ank.bdf")}}}};
+                                   {"bdfFont6x12", dir.file("ank.bdf")},
+                                   {"fontForgeTemplate", dir.file("template.sfd")}}}};
   write_file(dir.file(name + ".json"), config.dump());
   Options options;
   options.config = dir.file(name + ".json");

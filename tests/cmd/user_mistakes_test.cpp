@@ -58,11 +58,21 @@ TEST(UserMistakes, FinishedFontNamingAFileOfTheRunIsRefused) {
     std::string ttf;
     std::string message;
   } cases[] = {
-      {"card.pce", "card.pce: the finished font would overwrite the System Card image card.pce"},
-      {"./tiles/../dotkiln.json", "./tiles/../dotkiln.json: the finished font would overwrite the configuration dotkiln.json"},
-      {"ank.bdf", "ank.bdf: the finished font would overwrite the ANK font ank.bdf"},
-      {"out.bdf", "out.bdf: the finished font would overwrite the BDF font out.bdf"},
-      {"work.ttf", "work.ttf: the finished font would overwrite the intermediate TrueType font work.ttf"},
+      {"card.pce", "card.pce (-ttf, the finished font) and card.pce (-image, the System Card image) are one file: "
+                   "the finished font would overwrite the System Card image; give each a path of its own"},
+      {"./tiles/../dotkiln.json", "./tiles/../dotkiln.json (-ttf, the finished font) and dotkiln.json (-config, the "
+                                  "configuration file) are one file: the finished font would overwrite the "
+                                  "configuration file; give each a path of its own"},
+      {"ank.bdf", "ank.bdf (-ttf, the finished font) and ank.bdf (\"data\".\"bdfFont6x12\", the ANK font) are one "
+                  "file: the finished font would overwrite the ANK font; give each a path of its own"},
+      {"out.bdf", "out.bdf (-ttf, the finished font) and out.bdf (\"outputBdf\", the BDF font) are one file: the "
+                  "finished font would overwrite the BDF font; give each a path of its own"},
+      {"work.ttf", "work.ttf (-ttf, the finished font) and work.ttf (\"workTtf\", the intermediate TrueType font) are "
+                   "one file: the finished font would overwrite the intermediate TrueType font; give each a path of "
+                   "its own"},
+      {"tiles/u4e9c.pbm", "tiles/u4e9c.pbm (-ttf, the finished font) lies in the tile folder tiles (\"pbmDir\") under "
+                          "a name the tiles and their outlines take (u*.pbm, u*.svg): they would overwrite it or "
+                          "FontForge would import it; give it another name or place"},
   };
   for (const auto& item : cases) {
     SCOPED_TRACE(item.ttf);

@@ -36,29 +36,29 @@ using testing::write_file;
 class BatchBuild : public ::testing::Test {
  protected:
   void SetUp() override {
-    conversion.font = font_type_row(FontSize::font12a8);
+    conversion.font = font_type_row(FontType::font12a8);
     conversion.image_version = "3.0";
     conversion.config_filename = "dotkiln.json";
-    conversion.setting.PbmDir = pbm_dir;
+    conversion.config.tile_directory = pbm_dir;
     std::filesystem::create_directory(testing::native_path(pbm_dir));
     std::filesystem::create_directory(testing::native_path(tracer_logs));
     for (const char* name : {"u3042.pbm", "u0041.pbm", "u0020.pbm", ".hidden.pbm", "notes.txt", "u0042.pbm.bak"})
       write_file(path_join(pbm_dir, name), "P1\n4 4\n");
-    conversion.setting.FontForgeScript = dir.file("createttf.pe");
-    conversion.setting.FontForgeProject = dir.file("font.sfd");
-    conversion.setting.WorkTtf = dir.file("work.ttf");
-    conversion.setting.Data.FontForgeTemplate = dir.file("template.sfd");
-    BatchSetting& batch = conversion.setting.Batch;
+    conversion.config.fontforge_script = dir.file("createttf.pe");
+    conversion.config.fontforge_project = dir.file("font.sfd");
+    conversion.config.work_ttf = dir.file("work.ttf");
+    conversion.config.data.fontforge_template = dir.file("template.sfd");
+    BatchSettings& batch = conversion.config.batch;
     // Tracer calls run at once, so each one keeps a log of its own.
-    batch.PotraceExe = stand_in("potrace", 0, "", tracer_logs + "/$$");
-    batch.FontForgeExe = stand_in("fontforge", 0);
+    batch.potrace = stand_in("potrace", 0, "", tracer_logs + "/$$");
+    batch.fontforge = stand_in("fontforge", 0);
     // ttx writes a dump when asked for one, and the font when merging, as the real one does.
-    batch.TtxExe = stand_in("ttx", 0,
+    batch.ttx = stand_in("ttx", 0,
                             "[ \"$1\" = -t ] && printf '    <xAvgCharWidth value=\"500\"/>\\n' > \"$4\"\n"
                             "[ \"$1\" = -m ] && printf 'font' > \"$4\"\n");
-    batch.TtxXml = dir.file("os2.ttx");
-    batch.EditedTtxXml = dir.file("os2-edited.ttx");
-    batch.FontVersion = "1.5";
+    batch.os2_dump = dir.file("os2.ttx");
+    batch.patched_os2_dump = dir.file("os2-edited.ttx");
+    batch.font_version = "1.5";
   }
 
   // A program that appends its name and its arguments, one <arg> a line, to
@@ -113,11 +113,11 @@ class BatchBuild : public ::testing::Test {
 
 TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
-  const JsonSetting& setting = conversion.setting;
-  const BatchSetting& batch = setting.Batch;
+  const Configuration& setting = conversion.config;
+  const BatchSettings& batch = setting.batch;
   const std::string out = run("");
-  EXPECT_EQ(out, "executing " + batch.PotraceExe + "\nexecuting " + batch.FontForgeExe + "\nexecuting " +
-                     batch.TtxExe + "\nexecuting " + batch.TtxExe + "\ngenerated pcengine_12a8_V3.0.ttf\n");
+  EXPECT_EQ(out, "executing " + batch.potrace + "\nexecuting " + batch.fontforge + "\nexecuting " +
+                     batch.ttx + "\nexecuting " + batch.ttx + "\ngenerated pcengine_12a8_V3.0.ttf\n");
   // Every tile of the run once, sorted, over as many calls as there are
   // processors (here never more than the three tiles).
   std::vector<std::string> tiles;
@@ -125,11 +125,11 @@ TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments_NeedsShellStandIns)
   EXPECT_EQ(tiles, (std::vector<std::string>{path_join(pbm_dir, "u0020.pbm"), path_join(pbm_dir, "u0041.pbm"),
                                              path_join(pbm_dir, "u3042.pbm")}));
   EXPECT_EQ(traced().size(), std::min(3u, processor_count()));
-  EXPECT_EQ(calls(), "fontforge\n<-script>\n<" + setting.FontForgeScript + ">\n<1.5>\n"
-                     "ttx\n<-t>\n<OS/2>\n<-o>\n<" + batch.TtxXml + ">\n<" + setting.WorkTtf + ">\n"
-                     "ttx\n<-m>\n<" + setting.WorkTtf + ">\n<-o>\n<pcengine_12a8_V3.0.ttf.partial.ttf>\n<" +
-                     batch.EditedTtxXml + ">\n");
-  EXPECT_EQ(read_file(batch.EditedTtxXml), "    <xAvgCharWidth value=\"1024\"/>\n");
+  EXPECT_EQ(calls(), "fontforge\n<-script>\n<" + setting.fontforge_script + ">\n<1.5>\n"
+                     "ttx\n<-t>\n<OS/2>\n<-o>\n<" + batch.os2_dump + ">\n<" + setting.work_ttf + ">\n"
+                     "ttx\n<-m>\n<" + setting.work_ttf + ">\n<-o>\n<pcengine_12a8_V3.0.ttf.partial.ttf>\n<" +
+                     batch.patched_os2_dump + ">\n");
+  EXPECT_EQ(read_file(batch.patched_os2_dump), "    <xAvgCharWidth value=\"1024\"/>\n");
 }
 
 TEST(TracerCalls, OnePerProcessorEachWithinTheCommandLine) {
@@ -155,7 +155,7 @@ TEST(TracerCalls, OnePerProcessorEachWithinTheCommandLine) {
 
 TEST_F(BatchBuild, TtfNameIsTheOutput_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
-  conversion.font = font_type_row(FontSize::font16k12);
+  conversion.font = font_type_row(FontType::font16k12);
   conversion.image_version.clear();
   EXPECT_EQ(lines_of(run("")).back(), "generated pcengine_16k12.ttf");
   std::filesystem::remove(testing::native_path(log));
@@ -169,10 +169,10 @@ TEST_F(BatchBuild, TtfNameIsTheOutput_NeedsShellStandIns) {
 // only when the merge worked.
 TEST_F(BatchBuild, FinishedFontReplacesTheEarlierOneOnlyWhenComplete_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
-  BatchSetting& batch = conversion.setting.Batch;
+  BatchSettings& batch = conversion.config.batch;
   const std::string font = dir.file("finished.ttf");
   write_file(font, "earlier font");
-  batch.TtxExe = stand_in("ttx", 0,
+  batch.ttx = stand_in("ttx", 0,
                           "[ \"$1\" = -t ] && printf '<xAvgCharWidth value=\"5\"/>\\n' > \"$4\"\n"
                           "[ \"$1\" = -m ] && printf 'half a font' > \"$4\" && exit 1\n");
   std::optional<Stop> stop;
@@ -181,7 +181,7 @@ TEST_F(BatchBuild, FinishedFontReplacesTheEarlierOneOnlyWhenComplete_NeedsShellS
   EXPECT_EQ(read_file(font), "earlier font");
   EXPECT_FALSE(testing::file_exists(font + ".partial.ttf"));
 
-  batch.TtxExe = stand_in("ttx", 0,
+  batch.ttx = stand_in("ttx", 0,
                           "[ \"$1\" = -t ] && printf '<xAvgCharWidth value=\"5\"/>\\n' > \"$4\"\n"
                           "[ \"$1\" = -m ] && printf 'new font' > \"$4\"\n");
   run(font);
@@ -197,17 +197,17 @@ TEST_F(BatchBuild, StaleOutlinesAndTilesStayOutOfTheFont_NeedsShellStandIns) {
   std::vector<std::string> tiles;
   for (const auto& list : traced()) tiles.insert(tiles.end(), list.begin(), list.end());
   EXPECT_EQ(std::count(tiles.begin(), tiles.end(), path_join(pbm_dir, "ue000.pbm")), 0);
-  // Outlines named like tiles that this run does not make are gone; its own
-  // (the tracer redraws them) and files named otherwise stay.
+  // The outline of an earlier run's tile, beside it, is gone; this run's own
+  // (the tracer redraws them), one without its tile (not dotkiln's) and files
+  // named otherwise stay.
   const std::vector<std::string> left = testing::list_dir(pbm_dir);
-  for (const char* gone : {"ue000.svg", "uFF01.svg"})
-    EXPECT_EQ(std::count(left.begin(), left.end(), gone), 0) << gone;
-  for (const char* kept : {"ue000.pbm", "u0020.svg", "notes.svg", "u00zz.svg"})
+  for (const char* gone : {"ue000.svg"}) EXPECT_EQ(std::count(left.begin(), left.end(), gone), 0) << gone;
+  for (const char* kept : {"ue000.pbm", "u0020.svg", "uFF01.svg", "notes.svg", "u00zz.svg"})
     EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1) << kept;
 }
 
 TEST_F(BatchBuild, MissingTracerStopsBeforeFontForge) {
-  conversion.setting.Batch.PotraceExe = dir.file("no-potrace");
+  conversion.config.batch.potrace = dir.file("no-potrace");
   std::optional<Stop> stop;
   EXPECT_EQ(run("", &stop), "executing " + dir.file("no-potrace") + "\n");
   ASSERT_TRUE(stop);
@@ -220,40 +220,40 @@ TEST_F(BatchBuild, MissingTracerStopsBeforeFontForge) {
 // complaint about its template.
 TEST_F(BatchBuild, FailedStepEndsTheBuildWithWhatTheProgramSaid_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
-  BatchSetting& batch = conversion.setting.Batch;
-  batch.FontForgeExe = stand_in("fontforge", 3, "echo 'Copyright notice'; echo 'Open: Failed to open: templat16.sfd' >&2\n");
+  BatchSettings& batch = conversion.config.batch;
+  batch.fontforge = stand_in("fontforge", 3, "echo 'Copyright notice'; echo 'Open: Failed to open: templat16.sfd' >&2\n");
   std::optional<Stop> stop;
-  EXPECT_EQ(run("", &stop), "executing " + batch.PotraceExe + "\nexecuting " + batch.FontForgeExe + "\n");
+  EXPECT_EQ(run("", &stop), "executing " + batch.potrace + "\nexecuting " + batch.fontforge + "\n");
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->kind, StopKind::fatal);
-  EXPECT_EQ(stop->text, batch.FontForgeExe +
+  EXPECT_EQ(stop->text, batch.fontforge +
                             " ended with exit status 3; the last lines it wrote:\n"
                             "  Copyright notice\n  Open: Failed to open: templat16.sfd");
   EXPECT_EQ(calls().find("ttx"), std::string::npos);
 
   std::filesystem::remove(testing::native_path(log));
-  batch.FontForgeExe = stand_in("fontforge", 0);
+  batch.fontforge = stand_in("fontforge", 0);
   // This time the dump is written and the merge fails without a word.
-  batch.TtxExe = stand_in("ttx", 0, "[ \"$1\" = -m ] && exit 1\n");
-  write_file(batch.TtxXml, "<xAvgCharWidth value=\"5\"/>\n");
+  batch.ttx = stand_in("ttx", 0, "[ \"$1\" = -m ] && exit 1\n");
+  write_file(batch.os2_dump, "<xAvgCharWidth value=\"5\"/>\n");
   stop.reset();
   const std::vector<std::string> out = lines_of(run("", &stop));
   ASSERT_TRUE(stop);
-  EXPECT_EQ(stop->text, batch.TtxExe + " ended with exit status 1");
+  EXPECT_EQ(stop->text, batch.ttx + " ended with exit status 1");
   EXPECT_EQ(out.size(), 4u);
-  EXPECT_EQ(out.back(), "executing " + batch.TtxExe);
+  EXPECT_EQ(out.back(), "executing " + batch.ttx);
 }
 
 // One failed tracer call is the stop, after the other calls have ended.
 TEST_F(BatchBuild, FailedTracerCallStopsAfterTheOthersEnd_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
-  conversion.setting.Batch.PotraceExe =
+  conversion.config.batch.potrace =
       stand_in("potrace", 0, "case \"$*\" in *u0020*) echo 'cannot read u0020' >&2; exit 2;; esac\n",
                tracer_logs + "/$$");
   std::optional<Stop> stop;
   run("", &stop);
   ASSERT_TRUE(stop);
-  EXPECT_EQ(stop->text, conversion.setting.Batch.PotraceExe +
+  EXPECT_EQ(stop->text, conversion.config.batch.potrace +
                             " ended with exit status 2; the last lines it wrote:\n  cannot read u0020");
   EXPECT_EQ(traced().size(), std::min(3u, processor_count()));
   EXPECT_EQ(calls(), "");
@@ -261,45 +261,17 @@ TEST_F(BatchBuild, FailedTracerCallStopsAfterTheOthersEnd_NeedsShellStandIns) {
 
 TEST_F(BatchBuild, DumpNotWrittenIsAFatalStopBeforeTheMerge_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
-  BatchSetting& batch = conversion.setting.Batch;
-  batch.TtxExe = stand_in("ttx", 0);
+  BatchSettings& batch = conversion.config.batch;
+  batch.ttx = stand_in("ttx", 0);
   std::optional<Stop> stop;
   EXPECT_EQ(lines_of(run("", &stop)).size(), 3u);
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->kind, StopKind::fatal);
-  EXPECT_NE(stop->text.find(batch.TtxXml), std::string::npos) << stop->text;
-  EXPECT_NE(stop->text.find("(\"batch\".\"ttxXml\" in dotkiln.json)"), std::string::npos) << stop->text;
-  EXPECT_FALSE(testing::file_exists(batch.EditedTtxXml));
+  EXPECT_NE(stop->text.find(batch.os2_dump), std::string::npos) << stop->text;
+  EXPECT_FALSE(testing::file_exists(batch.patched_os2_dump));
   EXPECT_EQ(calls().find("<-m>"), std::string::npos);
 }
 
-// A setting the build needs that is not set is named with its key; a
-// program's is named after its "executing" line.
-TEST_F(BatchBuild, SettingNotSetIsNamedByItsKey) {
-  const struct {
-    std::string BatchSetting::*program;  // or, when null, `field` of the setting
-    std::string* field;
-    std::string console;
-    std::string text;
-  } cases[] = {
-      {&BatchSetting::PotraceExe, nullptr, "executing \n",
-       "dotkiln.json: \"batch\".\"potraceExe\" (the tracer) is not set"},
-      {nullptr, &conversion.setting.WorkTtf, "",
-       "dotkiln.json: \"workTtf\" (the intermediate TrueType font) is not set"},
-      {nullptr, &conversion.setting.Batch.TtxXml, "", "dotkiln.json: \"batch\".\"ttxXml\" (the OS/2 dump) is not set"},
-  };
-  for (const auto& item : cases) {
-    SetUp();
-    if (item.program != nullptr) (conversion.setting.Batch.*item.program).clear();
-    else item.field->clear();
-    std::optional<Stop> stop;
-    EXPECT_EQ(run("", &stop), item.console);
-    ASSERT_TRUE(stop);
-    EXPECT_EQ(stop->kind, StopKind::fatal);
-    EXPECT_EQ(stop->text, item.text);
-    EXPECT_EQ(calls(), "");
-  }
-}
 
 // With the environment filling most of the command-line room, the tiles go
 // to the tracer in several calls, each within the limit, every tile once.
@@ -332,8 +304,8 @@ TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls_NeedsShellStandIns)
   for (const auto& list : lists) tiles.insert(tiles.end(), list.begin(), list.end());
   EXPECT_GT(lists.size(), static_cast<std::size_t>(processor_count()));
   EXPECT_EQ(tiles, tile_list(pbm_dir, tile_codes));
-  EXPECT_EQ(lines_of(out).front(), "executing " + conversion.setting.Batch.PotraceExe);
-  EXPECT_EQ(lines_of(out).at(1), "executing " + conversion.setting.Batch.FontForgeExe);
+  EXPECT_EQ(lines_of(out).front(), "executing " + conversion.config.batch.potrace);
+  EXPECT_EQ(lines_of(out).at(1), "executing " + conversion.config.batch.fontforge);
 #endif
 }
 

@@ -13,21 +13,21 @@ using testing::lines_of;
 using testing::read_file;
 using testing::TempDir;
 
-class FontForgeScript : public ::testing::Test {
+class fontforge_script : public ::testing::Test {
  protected:
   TempDir dir;
   Conversion conversion;
 };
 
-TEST_F(FontForgeScript, WorkedExample) {
-  conversion.font = font_type_row(FontSize::font12a8);
+TEST_F(fontforge_script, WorkedExample) {
+  conversion.font = font_type_row(FontType::font12a8);
   conversion.image_version = "3.0";
-  conversion.setting.PbmDir = "work/pbm";
-  conversion.setting.Data.FontForgeTemplate = "C:/fonts/template.sfd";
-  conversion.setting.FontForgeProject = "work/font.sfd";
-  conversion.setting.WorkTtf = "work/font.ttf";
+  conversion.config.tile_directory = "work/pbm";
+  conversion.config.data.fontforge_template = "C:/fonts/template.sfd";
+  conversion.config.fontforge_project = "work/font.sfd";
+  conversion.config.work_ttf = "work/font.ttf";
   const std::string script = dir.file("createttf.pe");
-  output_font_forge_script(conversion, "PC Engine 12dot (Ascii 8dot) Ver.3.0", "work/font.bdf", script);
+  write_fontforge_script(conversion, "PC Engine 12dot (Ascii 8dot) Ver.3.0", "work/font.bdf", script);
 
   std::vector<std::string> lines = lines_of(read_file(script));
   ASSERT_EQ(lines.size(), 22u);
@@ -71,7 +71,7 @@ std::string tile_pattern_suffix(const std::string& tile_directory) {
 // FontForge checks that in real_tools_test): one literal with escapes only
 // for the backslash, the double quote and the line feed, and Chr() terms
 // where a literal cannot hold the byte.
-TEST_F(FontForgeScript, PathsInAllFiveLines) {
+TEST_F(fontforge_script, PathsInAllFiveLines) {
   const struct {
     std::string raw;
     std::string written;  // the expression for raw + suffix, less its closing quote
@@ -91,12 +91,12 @@ TEST_F(FontForgeScript, PathsInAllFiveLines) {
       {"\r\\", R"(Chr(13)+Chr(92)+")"},
   };
   for (const auto& path : cases) {
-    conversion.setting.PbmDir = path.raw;
-    conversion.setting.Data.FontForgeTemplate = path.raw + ".sfd";
-    conversion.setting.FontForgeProject = path.raw + ".proj";
-    conversion.setting.WorkTtf = path.raw + ".ttf";
+    conversion.config.tile_directory = path.raw;
+    conversion.config.data.fontforge_template = path.raw + ".sfd";
+    conversion.config.fontforge_project = path.raw + ".proj";
+    conversion.config.work_ttf = path.raw + ".ttf";
     const std::string script = dir.file("s.pe");
-    output_font_forge_script(conversion, "PC Engine 12dot", path.raw + ".bdf", script);
+    write_fontforge_script(conversion, "PC Engine 12dot", path.raw + ".bdf", script);
     const std::string text = read_file(script);
     const std::string& written = path.written;
     EXPECT_NE(text.find("\n\nOpen(" + written + ".sfd\")\nImport(" + written + ".bdf\")\nImport(" + written +
@@ -109,53 +109,53 @@ TEST_F(FontForgeScript, PathsInAllFiveLines) {
   }
 }
 
-TEST_F(FontForgeScript, EmptyTileDirectoryLeavesTheBareOutlinePattern) {
+TEST_F(fontforge_script, EmptyTileDirectoryLeavesTheBareOutlinePattern) {
   const std::string script = dir.file("s.pe");
-  output_font_forge_script(conversion, "PC Engine 12dot", "font.bdf", script);
+  write_fontforge_script(conversion, "PC Engine 12dot", "font.bdf", script);
   const std::vector<std::string> lines = lines_of(read_file(script));
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[11], R"(Import("u*.svg"))");
   EXPECT_EQ(lines[13], R"(SetFontNames("PC_Engine_12dot", "PC Engine 12dot", "PC Engine 12dot", "Regular", " ", $1))");
 }
 
-TEST_F(FontForgeScript, ReplacesAnExistingScript) {
+TEST_F(fontforge_script, ReplacesAnExistingScript) {
   const std::string script = dir.file("s.pe");
   testing::write_file(script, std::string(10000, 'x'));
-  output_font_forge_script(conversion, "PC Engine 12dot", "font.bdf", script);
+  write_fontforge_script(conversion, "PC Engine 12dot", "font.bdf", script);
   EXPECT_EQ(read_file(script).substr(0, 2), "#!");
   EXPECT_EQ(lines_of(read_file(script)).size(), 22u);
 }
 
-TEST_F(FontForgeScript, ScriptThatCannotBeCreatedIsAnErrorStop) {
+TEST_F(fontforge_script, ScriptThatCannotBeCreatedIsAnErrorStop) {
   const std::string script = dir.file("missing/s.pe");
-  Stop stop = testing::stop_of([&] { output_font_forge_script(conversion, "PC Engine 12dot", "font.bdf", script); });
+  Stop stop = testing::stop_of([&] { write_fontforge_script(conversion, "PC Engine 12dot", "font.bdf", script); });
   EXPECT_EQ(stop.kind, StopKind::error);
   EXPECT_NE(stop.text.find(script), std::string::npos) << stop.text;
 }
 
-TEST_F(FontForgeScript, ScriptThatCannotBeWrittenIsAnErrorStop_NeedsDevFull) {
+TEST_F(fontforge_script, ScriptThatCannotBeWrittenIsAnErrorStop_NeedsDevFull) {
   if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
   Stop stop =
-      testing::stop_of([&] { output_font_forge_script(conversion, "PC Engine 12dot", "font.bdf", "/dev/full"); });
+      testing::stop_of([&] { write_fontforge_script(conversion, "PC Engine 12dot", "font.bdf", "/dev/full"); });
   EXPECT_EQ(stop.kind, StopKind::error);
   EXPECT_NE(stop.text.find("/dev/full"), std::string::npos) << stop.text;
 }
 
 TEST(FontNames, FamilyAndPostScriptNames) {
   const struct {
-    FontSize type;
+    FontType type;
     std::string version;
     std::string family;
     std::string postscript;
   } cases[] = {
-      {FontSize::font12, "", "PC Engine 12dot", "PC_Engine_12dot"},
-      {FontSize::font16, "", "PC Engine 16dot", "PC_Engine_16dot"},
-      {FontSize::font12a8, "", "PC Engine 12(a8)dot", "PC_Engine_12_a8_dot"},
-      {FontSize::font16k12, "", "PC Engine 16(k12)dot", "PC_Engine_16_k12_dot"},
-      {FontSize::font12, "3.0", "PC Engine 12dot V3.0", "PC_Engine_12dot_V3_0"},
-      {FontSize::font16, "3.0", "PC Engine 16dot V3.0", "PC_Engine_16dot_V3_0"},
-      {FontSize::font12a8, "3.0", "PC Engine 12(a8)dot V3.0", "PC_Engine_12_a8_dot_V3_0"},
-      {FontSize::font16k12, "2.1", "PC Engine 16(k12)dot V2.1", "PC_Engine_16_k12_dot_V2_1"},
+      {FontType::font12, "", "PC Engine 12dot", "PC_Engine_12dot"},
+      {FontType::font16, "", "PC Engine 16dot", "PC_Engine_16dot"},
+      {FontType::font12a8, "", "PC Engine 12(a8)dot", "PC_Engine_12_a8_dot"},
+      {FontType::font16k12, "", "PC Engine 16(k12)dot", "PC_Engine_16_k12_dot"},
+      {FontType::font12, "3.0", "PC Engine 12dot V3.0", "PC_Engine_12dot_V3_0"},
+      {FontType::font16, "3.0", "PC Engine 16dot V3.0", "PC_Engine_16dot_V3_0"},
+      {FontType::font12a8, "3.0", "PC Engine 12(a8)dot V3.0", "PC_Engine_12_a8_dot_V3_0"},
+      {FontType::font16k12, "2.1", "PC Engine 16(k12)dot V2.1", "PC_Engine_16_k12_dot_V2_1"},
   };
   for (const auto& names : cases) {
     const std::string family = font_family_name(font_type_row(names.type), names.version);

@@ -44,11 +44,11 @@ TEST(RealFontForge, ReadsEveryScriptPathBackUnchanged_NeedsLinuxTools) {
   std::string print_script;
   std::string expected;
   for (const std::string& path : paths) {
-    conversion.setting.PbmDir = path;
-    conversion.setting.Data.FontForgeTemplate = path + "1";
-    conversion.setting.FontForgeProject = path + "4";
-    conversion.setting.WorkTtf = path + "5";
-    output_font_forge_script(conversion, "PC Engine 12dot", path + "2", dir.file("createttf.pe"));
+    conversion.config.tile_directory = path;
+    conversion.config.data.fontforge_template = path + "1";
+    conversion.config.fontforge_project = path + "4";
+    conversion.config.work_ttf = path + "5";
+    write_fontforge_script(conversion, "PC Engine 12dot", path + "2", dir.file("createttf.pe"));
     const std::vector<std::string> lines = lines_of(read_file(dir.file("createttf.pe")));
     ASSERT_EQ(lines.size(), 22u);
     for (const std::string& literal : {literal_of(lines[9], 1), literal_of(lines[10], 1), literal_of(lines[11], 1),
@@ -175,18 +175,18 @@ TEST(RealBatchBuild, MakesTheFinishedFont_NeedsLinuxTools) {
   std::filesystem::rename("template.sfd", work + "/template.sfd");
 
   Conversion conversion;
-  conversion.font = font_type_row(FontSize::font12);
+  conversion.font = font_type_row(FontType::font12);
   conversion.image_version = "3.0";
-  JsonSetting& setting = conversion.setting;
-  setting.PbmDir = tiles;
-  setting.OutputBdf = work + "/font.bdf";
-  setting.FontForgeScript = work + "/createttf.pe";
-  setting.FontForgeProject = work + "/font.sfd";
-  setting.WorkTtf = work + "/work.ttf";
-  setting.Data.FontForgeTemplate = work + "/template.sfd";
-  setting.Batch = {"potrace", "fontforge", "ttx", "os2.ttx", "os2-edited.ttx", "1.0"};
+  Configuration& setting = conversion.config;
+  setting.tile_directory = tiles;
+  setting.output_bdf = work + "/font.bdf";
+  setting.fontforge_script = work + "/createttf.pe";
+  setting.fontforge_project = work + "/font.sfd";
+  setting.work_ttf = work + "/work.ttf";
+  setting.data.fontforge_template = work + "/template.sfd";
+  setting.batch = {"potrace", "fontforge", "ttx", "os2.ttx", "os2-edited.ttx", "1.0"};
 
-  output_font_forge_script(conversion, "PC Engine 12dot Ver.3.0", setting.OutputBdf, setting.FontForgeScript);
+  write_fontforge_script(conversion, "PC Engine 12dot Ver.3.0", setting.output_bdf, setting.fontforge_script);
   ::testing::internal::CaptureStdout();
   try {
     std::vector<std::int32_t> tile_codes;

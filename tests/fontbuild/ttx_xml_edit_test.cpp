@@ -89,12 +89,20 @@ TEST(AvgCharWidthValue, LongLineWithManyBlanksIsQuick) {
   EXPECT_EQ(avg_char_width_value(line).value_or(""), "8");
 }
 
-TEST(ReplaceAll, EveryNonOverlappingOccurrence) {
-  EXPECT_EQ(replace_all(R"(<xAvgCharWidth value="7" x="7"/>)", "7", "1024"),
-            R"(<xAvgCharWidth value="1024" x="1024"/>)");
-  EXPECT_EQ(replace_all("111", "11", "1024"), "10241");
-  EXPECT_EQ(replace_all("500 5000", "500", "1024"), "1024 10240");
-  EXPECT_EQ(replace_all("none", "7", "1024"), "none");
+// Only the value attribute of the element changes, however often its digits
+// stand elsewhere on the line.
+TEST(WithAverageWidth, ChangesTheValueAttributeOnly) {
+  const char* lines[][2] = {
+      {R"(<xAvgCharWidth value="7" x="7"/>)", R"(<xAvgCharWidth value="1024" x="7"/>)"},
+      {R"(<!-- 500 --> <xAvgCharWidth value="500"/>)", R"(<!-- 500 --> <xAvgCharWidth value="1024"/>)"},
+      {R"(<xAvgCharWidth a="1" value="111"/>)", R"(<xAvgCharWidth a="1" value="1024"/>)"},
+  };
+  for (const auto& [line, patched] : lines) {
+    const std::string text = line;
+    const std::optional<std::string_view> value = avg_char_width_value(text);
+    ASSERT_TRUE(value) << line;
+    EXPECT_EQ(with_average_width(text, *value, "1024"), patched);
+  }
 }
 
 class EditTtxXml : public ::testing::Test {
@@ -102,6 +110,7 @@ class EditTtxXml : public ::testing::Test {
   TempDir dir;
   std::string in = dir.file("os2.ttx");
   std::string out = dir.file("os2-edited.ttx");
+  std::size_t limit = 1u << 20;
 };
 
 TEST_F(EditTtxXml, PatchesTheWidthAndCopiesTheRest) {
@@ -116,7 +125,7 @@ TEST_F(EditTtxXml, PatchesTheWidthAndCopiesTheRest) {
              "  </OS_2>\r\n"
              "</ttFont>");
   ::testing::internal::CaptureStdout();
-  edit_ttx_xml(in, out, false);
+  patch_average_width(in, limit, out, false);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(read_file(out),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -133,7 +142,7 @@ TEST_F(EditTtxXml, PatchesTheWidthAndCopiesTheRest) {
 TEST_F(EditTtxXml, VerboseShowsTheOldValue) {
   write_file(in, "    <xAvgCharWidth value=\"500\"/>\n");
   ::testing::internal::CaptureStdout();
-  edit_ttx_xml(in, out, true);
+  patch_average_width(in, limit, out, true);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "xAvgCharWidth value 500\n");
   EXPECT_EQ(read_file(out), "    <xAvgCharWidth value=\"1024\"/>\n");
 }
@@ -141,22 +150,22 @@ TEST_F(EditTtxXml, VerboseShowsTheOldValue) {
 TEST_F(EditTtxXml, DumpWithoutMatchIsCopiedAndAnOldOutputReplaced) {
   write_file(out, std::string(9000, 'x'));
   write_file(in, "a\n\nb\r\n");
-  edit_ttx_xml(in, out, false);
+  patch_average_width(in, limit, out, false);
   EXPECT_EQ(read_file(out), "a\n\nb\n");
   write_file(in, "");
-  edit_ttx_xml(in, out, false);
+  patch_average_width(in, limit, out, false);
   EXPECT_EQ(read_file(out), "");
 }
 
 TEST_F(EditTtxXml, LongLinesStayWhole) {
   const std::string long_line = std::string(70000, 'y') + " <xAvgCharWidth value=\"9\"/>";
   write_file(in, long_line + "\nz");
-  edit_ttx_xml(in, out, false);
+  patch_average_width(in, limit, out, false);
   EXPECT_EQ(read_file(out), std::string(70000, 'y') + " <xAvgCharWidth value=\"1024\"/>\nz\n");
 }
 
 TEST_F(EditTtxXml, MissingDumpIsAFatalStopAndCreatesNothing) {
-  Stop stop = testing::stop_of([&] { edit_ttx_xml(in, out, false); });
+  Stop stop = testing::stop_of([&] { patch_average_width(in, limit, out, false); });
   EXPECT_EQ(stop.kind, StopKind::fatal);
   EXPECT_NE(stop.text.find(in), std::string::npos) << stop.text;
   EXPECT_FALSE(testing::file_exists(out));
@@ -165,7 +174,7 @@ TEST_F(EditTtxXml, MissingDumpIsAFatalStopAndCreatesNothing) {
 TEST_F(EditTtxXml, PatchedDumpThatCannotBeCreatedIsAFatalStop) {
   write_file(in, "x\n");
   const std::string nowhere = dir.file("missing/out.ttx");
-  Stop stop = testing::stop_of([&] { edit_ttx_xml(in, nowhere, false); });
+  Stop stop = testing::stop_of([&] { patch_average_width(in, limit, nowhere, false); });
   EXPECT_EQ(stop.kind, StopKind::fatal);
   EXPECT_NE(stop.text.find(nowhere), std::string::npos) << stop.text;
 }
@@ -173,7 +182,7 @@ TEST_F(EditTtxXml, PatchedDumpThatCannotBeCreatedIsAFatalStop) {
 TEST_F(EditTtxXml, WriteErrorIsAFatalStop_NeedsDevFull) {
   if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
   write_file(in, "<xAvgCharWidth value=\"5\"/>\n");
-  Stop stop = testing::stop_of([&] { edit_ttx_xml(in, "/dev/full", false); });
+  Stop stop = testing::stop_of([&] { patch_average_width(in, limit, "/dev/full", false); });
   EXPECT_EQ(stop.kind, StopKind::fatal);
   EXPECT_NE(stop.text.find("/dev/full"), std::string::npos) << stop.text;
 }

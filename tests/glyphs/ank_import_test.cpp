@@ -166,7 +166,7 @@ std::string pbm_tile(const Picture& rows) {
 
 Picture blank_picture(int rows, int cells) { return Picture(rows, std::string(cells, '.')); }
 
-// Runs out_afont as the run does, with the cell of `option_value`'s font type;
+// Runs import_ank_glyphs as the run does, with the cell of `option_value`'s font type;
 // returns what it wrote to the BDF file. Tiles go to tiles_dir().
 class AnkImport : public ::testing::Test {
  protected:
@@ -180,17 +180,17 @@ class AnkImport : public ::testing::Test {
     }
     Conversion conversion;
     conversion.font = *font;
-    conversion.ank_mapping = init_ank_mapping(font->ank_encoding);
+    conversion.ank_to_unicode = ank_code_map(font->ank_encoding);
     const std::string bdf = dir_.file("out.bdf");
     const std::string tile_directory = tiles_dir();
     BufferedWriter writer(bdf);
-    GlyphOutput output{writer, tile_directory};
-    out_afont(conversion, ank_bdf_file, output);
+    GlyphOutput output{writer, scalable_widths(*font), tile_directory};
+    write_ank_glyphs(import_ank_glyphs(conversion, ank_bdf_file), output);
     writer.close();
     return testing::read_file(bdf);
   }
 
-  // The text of the stop that out_afont ends with.
+  // The text of the stop that import_ank_glyphs ends with.
   std::string import_stop(const std::string& option_value, const std::string& ank_bdf_file) {
     const Stop stop = testing::stop_of([&] { import_ank(option_value, ank_bdf_file); });
     EXPECT_EQ(stop.kind, StopKind::fatal) << ank_bdf_file;

@@ -15,11 +15,11 @@ using testing::list_dir;
 using testing::read_file;
 using testing::TempDir;
 
-// A quiet conversion of font type `type` with the code map `c2u_mapping`.
-Conversion conversion_of(FontSize type, CodeMap c2u_mapping = {}) {
+// A quiet conversion of font type `type` with the code map `jis_to_unicode`.
+Conversion conversion_of(FontType type, CodeMap jis_to_unicode = {}) {
   Conversion conversion;
   conversion.font = font_type_row(type);
-  conversion.c2u_mapping = std::move(c2u_mapping);
+  conversion.jis_to_unicode = std::move(jis_to_unicode);
   return conversion;
 }
 
@@ -29,7 +29,7 @@ std::string repeated_rows(int rows, const std::string& row) {
   return text;
 }
 
-// Runs out_pce/out_extra against a fresh BDF file and tile directory.
+// Runs write_kanji_run/write_extra_glyph against a fresh BDF file and tile directory.
 class KanjiRuns : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::create_directory(testing::native_path(tile_directory)); }
@@ -48,7 +48,7 @@ class KanjiRuns : public ::testing::Test {
   TempDir dir;
   const std::string tile_directory = dir.file("tiles");
   BufferedWriter writer{dir.file("out.bdf")};
-  GlyphOutput output{writer, tile_directory};
+  GlyphOutput output{writer, scalable_widths(font_type_row(FontType::font12)), tile_directory};
 };
 
 TEST(NextJisCode, StepsToCell21OfTheNextRowAfterCell7E) {
@@ -60,9 +60,9 @@ TEST(NextJisCode, StepsToCell21OfTheNextRowAfterCell7E) {
 }
 
 TEST_F(KanjiRuns, CodesStepAcrossRowsAndMissingCodesGiveCodePointZero) {
-  const Conversion conversion = conversion_of(FontSize::font12, {{0x217D, 0xFF5C}, {0x2221, 0x25C6}});
+  const Conversion conversion = conversion_of(FontType::font12, {{0x217D, 0xFF5C}, {0x2221, 0x25C6}});
   std::int64_t position = 18;
-  out_pce(conversion, Bytes(18 * 4, '\0'), position, 0x217D, 3, output);
+  write_kanji_run(conversion, Bytes(18 * 4, '\0'), position, 0x217D, 3, output);
   EXPECT_EQ(position, 18 * 4);
   EXPECT_EQ(startchars(), (std::vector<std::string>{"ff5c", "0000", "25c6"}));
   EXPECT_EQ(list_dir(tile_directory), (std::vector<std::string>{"u0000.pbm", "u25c6.pbm", "uff5c.pbm"}));
@@ -70,20 +70,20 @@ TEST_F(KanjiRuns, CodesStepAcrossRowsAndMissingCodesGiveCodePointZero) {
 
 TEST_F(KanjiRuns, CountZeroWritesNothing) {
   std::int64_t position = 32;
-  out_pce(conversion_of(FontSize::font16), Bytes(32, '\0'), position, 0x2121, 0, output);
+  write_kanji_run(conversion_of(FontType::font16), Bytes(32, '\0'), position, 0x2121, 0, output);
   EXPECT_EQ(position, 32);
   EXPECT_EQ(bdf(), "");
   EXPECT_TRUE(list_dir(tile_directory).empty());
 }
 
 TEST_F(KanjiRuns, RunPastTheImageStopsBeforeWritingAnything) {
-  for (FontSize type : {FontSize::font12, FontSize::font16}) {
+  for (FontType type : {FontType::font12, FontType::font16}) {
     const Conversion conversion = conversion_of(type);
-    const int size = type == FontSize::font16 ? 32 : 18;
+    const int size = type == FontType::font16 ? 32 : 18;
     for (std::int64_t start : {std::int64_t{size}, std::int64_t{-size}}) {
       std::int64_t position = start;
       const Stop stop = testing::stop_of([&] {
-        out_pce(conversion, Bytes(static_cast<std::size_t>(size) * 3, '\0'), position, 0x2121, 3, output);
+        write_kanji_run(conversion, Bytes(static_cast<std::size_t>(size) * 3, '\0'), position, 0x2121, 3, output);
       });
       EXPECT_EQ(stop.kind, StopKind::error);
       EXPECT_NE(stop.text.find(std::to_string(size * 3) + " bytes"), std::string::npos) << stop.text;
@@ -95,22 +95,22 @@ TEST_F(KanjiRuns, RunPastTheImageStopsBeforeWritingAnything) {
 }
 
 TEST_F(KanjiRuns, TwelveRunsEndAtTheSizeTheImageNeeds) {
-  CodeMap c2u_mapping;
+  CodeMap jis_to_unicode;
   for (const KanjiRun& run : kanji_runs) {
     for (std::int32_t code = run.start_code, n = 0; n < run.count; ++n, code = next_jis_code(code)) {
-      c2u_mapping[static_cast<std::uint32_t>(code)] = static_cast<std::uint32_t>(code);
+      jis_to_unicode[static_cast<std::uint32_t>(code)] = static_cast<std::uint32_t>(code);
     }
   }
-  for (FontSize type : {FontSize::font16, FontSize::font12}) {
+  for (FontType type : {FontType::font16, FontType::font12}) {
     TempDir tiles;  // every tile a new file: replacing thousands of files is slow on some file systems
-    GlyphOutput run_output{writer, tiles.path()};
-    const Conversion conversion = conversion_of(type, c2u_mapping);
+    const Conversion conversion = conversion_of(type, jis_to_unicode);
+    GlyphOutput run_output{writer, scalable_widths(conversion.font), tiles.path()};
     std::int64_t position = conversion.font.glyph_start_offset;
     Bytes image(static_cast<std::size_t>(image_size_needed(conversion.font)), '\0');
-    for (const KanjiRun& run : kanji_runs) out_pce(conversion, image, position, run.start_code, run.count, run_output);
-    EXPECT_EQ(position, type == FontSize::font16 ? 0x2AB40 : 0x3F054);
-    out_extra(conversion, run_output);
-    EXPECT_EQ(position, type == FontSize::font16 ? 0x2AB40 : 0x3F054);
+    for (const KanjiRun& run : kanji_runs) write_kanji_run(conversion, image, position, run.start_code, run.count, run_output);
+    EXPECT_EQ(position, type == FontType::font16 ? 0x2AB40 : 0x3F054);
+    write_extra_glyph(conversion, run_output);
+    EXPECT_EQ(position, type == FontType::font16 ? 0x2AB40 : 0x3F054);
     EXPECT_EQ(list_dir(tiles.path()).size(), 3418u + 1);
   }
 }
@@ -121,7 +121,7 @@ std::string bitmap_of(const std::string& record) {
 }
 
 TEST_F(KanjiRuns, Font16k12PlacesElevenColumnsInTheSixteenDotCell) {
-  Conversion conversion = conversion_of(FontSize::font16k12, {{0x2121, 0x3000}, {0x2122, 0x3001}});
+  Conversion conversion = conversion_of(FontType::font16k12, {{0x2121, 0x3000}, {0x2122, 0x3001}});
   conversion.verbose_mode = true;
   std::int64_t position = 0;
   Bytes image = Bytes(18, '\xFF') + Bytes(18, '\0');
@@ -130,7 +130,7 @@ TEST_F(KanjiRuns, Font16k12PlacesElevenColumnsInTheSixteenDotCell) {
     image[18 + 3 * pair + 2] = '\x01';
   }
   ::testing::internal::CaptureStdout();
-  out_pce(conversion, image, position, 0x2121, 2, output);
+  write_kanji_run(conversion, image, position, 0x2121, 2, output);
   std::string dump = ::testing::internal::GetCapturedStdout();
 
   std::string text = bdf();
@@ -147,25 +147,25 @@ TEST_F(KanjiRuns, Font16k12PlacesElevenColumnsInTheSixteenDotCell) {
 
 TEST_F(KanjiRuns, VerboseDumpShowsEachDecodedRecordAndAnEmptyLine) {
   struct Case {
-    FontSize type;
+    FontType type;
     Bytes record;
     bool verbose_mode;
     std::string dump;
   };
   const Case cases[] = {
-      {FontSize::font12, Bytes(18, '\xFF'), true, repeated_rows(12, "111111111111") + "\n"},
-      {FontSize::font16, Bytes(32, '\0'), true, repeated_rows(16, std::string(16, '0')) + "\n"},
-      {FontSize::font12, Bytes(18, '\xFF'), false, ""},
-      {FontSize::font16, Bytes(32, '\0'), false, ""},
+      {FontType::font12, Bytes(18, '\xFF'), true, repeated_rows(12, "111111111111") + "\n"},
+      {FontType::font16, Bytes(32, '\0'), true, repeated_rows(16, std::string(16, '0')) + "\n"},
+      {FontType::font12, Bytes(18, '\xFF'), false, ""},
+      {FontType::font16, Bytes(32, '\0'), false, ""},
   };
   for (const Case& entry : cases) {
     Conversion conversion = conversion_of(entry.type);
     conversion.verbose_mode = entry.verbose_mode;
     std::int64_t position = 0;
     ::testing::internal::CaptureStdout();
-    out_pce(conversion, entry.record, position, 0x2121, 1, output);
+    write_kanji_run(conversion, entry.record, position, 0x2121, 1, output);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), entry.dump)
-        << String(entry.type) << (entry.verbose_mode ? " verbose" : " quiet");
+        << font_type_row(entry.type).short_name << (entry.verbose_mode ? " verbose" : " quiet");
   }
 }
 
@@ -176,23 +176,23 @@ TEST_F(KanjiRuns, ExtraGlyphInEachFontType) {
   const std::string extra_k12 =
       "0000\n0000\n0000\n1f08\n0108\n0108\n0108\n0108\n1ff8\n1100\n1100\n1100\n1100\n11f8\n0000\n0000\n";
   struct Case {
-    FontSize type;
+    FontType type;
     const std::string& bitmap;
     const char* size_lines;
   };
-  const Case cases[] = {{FontSize::font12, extra12, "DWIDTH 12 0\nBBX 12 12 0 -2\n"},
-                        {FontSize::font12a8, extra12, "DWIDTH 12 0\nBBX 12 12 0 -2\n"},
-                        {FontSize::font16, extra16, "DWIDTH 16 0\nBBX 16 16 0 -2\n"},
-                        {FontSize::font16k12, extra_k12, "DWIDTH 16 0\nBBX 16 16 0 -2\n"}};
+  const Case cases[] = {{FontType::font12, extra12, "DWIDTH 12 0\nBBX 12 12 0 -2\n"},
+                        {FontType::font12a8, extra12, "DWIDTH 12 0\nBBX 12 12 0 -2\n"},
+                        {FontType::font16, extra16, "DWIDTH 16 0\nBBX 16 16 0 -2\n"},
+                        {FontType::font16k12, extra_k12, "DWIDTH 16 0\nBBX 16 16 0 -2\n"}};
   for (const Case& entry : cases) {
     TempDir out;
     BufferedWriter extra_writer(out.file("extra.bdf"));
-    GlyphOutput extra_output{extra_writer, out.path()};
-    out_extra(conversion_of(entry.type, {{0x5244, 0x5F0C}}), extra_output);
+    GlyphOutput extra_output{extra_writer, scalable_widths(font_type_row(entry.type)), out.path()};
+    write_extra_glyph(conversion_of(entry.type, {{0x5244, 0x5F0C}}), extra_output);
     extra_writer.close();
     EXPECT_EQ(read_file(out.file("extra.bdf")), std::string("STARTCHAR 5f0c\nENCODING 24332\nSWIDTH 1024 0\n") +
                                                      entry.size_lines + "BITMAP\n" + entry.bitmap + "ENDCHAR\n")
-        << String(entry.type);
+        << font_type_row(entry.type).short_name;
     EXPECT_EQ(list_dir(out.path()), (std::vector<std::string>{"extra.bdf", "u5f0c.pbm"}));
   }
 }

@@ -278,15 +278,14 @@ TEST(WholeRunFaults, FullDeviceForTheBdfFontIsAnErrorStopNamingIt_NeedsDevFull) 
   EXPECT_FALSE(testing::file_exists(dir.file("font.pe")));
 }
 
-TEST(WholeRunFaults, TileDirectoryThatIsAFileStopsAtTheFirstTile) {
+TEST(WholeRunFaults, TileDirectoryThatIsAFileStopsBeforeAnyOutput) {
   TempDir dir;
   write_inputs(dir);
   write_file(dir.file("tiles"), "a file");
   write_file(dir.file("card.pce"), image_for(font12_case, full_size(font12_case)));
   auto r = run_dotkiln_program({"-font_type", "12", "-image", "card.pce"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, not_blank_warning + "open " + path_join("tiles", "uf2121.pbm") +
-                       ": Not a directory (\"pbmDir\" in dotkiln.json; relative paths are taken from the working "
+  EXPECT_EQ(r.err, not_blank_warning + "open tiles: Not a directory (\"pbmDir\" in dotkiln.json; relative paths are taken from the working "
                        "directory " + dir.path() + ")\n");
   EXPECT_EQ(read_file(dir.file("tiles")), "a file");
   EXPECT_FALSE(testing::file_exists(dir.file("out.bdf")));

@@ -40,13 +40,13 @@ TEST(Getver, FormatsMajorAndMinorBytes) {
   const Case cases[] = {{0x03, 0x00, "3.0"}, {0x01, 0x00, "1.0"},  {0x02, 0x10, "2.1"},  {0x03, 0x05, "3.05"},
                         {0x03, 0x0A, "3.0a"}, {0x10, 0x00, "10.0"}, {0x00, 0x00, "0.0"}, {0xFF, 0xFF, "ff.ff"}};
   for (const Case& k : cases) {
-    EXPECT_EQ(getver(version_image(0x40000, 0xE100, 0xE200, 0xE201, k.major, k.minor)), k.text) << k.text;
+    EXPECT_EQ(card_version(version_image(0x40000, 0xE100, 0xE200, 0xE201, k.major, k.minor)), k.text) << k.text;
   }
 }
 
 TEST(Getver, NoVersionWithoutTheCodeOrOutsideTheImage) {
   Bytes good = version_image(0x1000, 0xE100, 0xE200, 0xE201, 3, 0);
-  ASSERT_EQ(getver(good), "3.0");
+  ASSERT_EQ(card_version(good), "3.0");
   Bytes no_jmp = good;
   no_jmp[0x5A] = 0x4D;
   Bytes no_ldx = good;
@@ -64,9 +64,9 @@ TEST(Getver, NoVersionWithoutTheCodeOrOutsideTheImage) {
       version_image(0x1000, 0xE100, 0xE200, 0xFFFF, 3, 0),                     // minor address past the end
       version_image(0x1000, 0xEFFD, 0xE200, 0xE201, 3, 0),                     // LDY operand past the end
   };
-  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(getver(cases[i]), "") << "case " << i;
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(card_version(cases[i]), "") << "case " << i;
   // The last byte of the image is still inside it.
-  EXPECT_EQ(getver(version_image(0x1000, 0xE100, 0xEFFF, 0xEFFE, 2, 0x10)), "2.1");
+  EXPECT_EQ(card_version(version_image(0x1000, 0xE100, 0xEFFF, 0xEFFE, 2, 0x10)), "2.1");
 }
 
 std::string rows_of(const GlyphPattern& pattern) {
@@ -86,13 +86,13 @@ std::string repeated_rows(int rows, const std::string& row) {
 
 TEST(CreatePattern, TwelveDotRecords) {
   GlyphPattern pattern;  // shaped by the decoder
-  create_pattern_pce12(Bytes(18, '\xFF'), 0, pattern);
+  decode_record_12(Bytes(18, '\xFF'), 0, pattern);
   EXPECT_EQ(rows_of(pattern), repeated_rows(12, "111111111111"));
   Bytes record = Bytes(4, '\x55') + Bytes(18, '\0');
   record[4] = '\x80';
   record[5] = '\x0F';
   record[6] = '\x01';
-  create_pattern_pce12(record, 4, pattern);  // the same pattern is refilled, not cleared first
+  decode_record_12(record, 4, pattern);  // the same pattern is refilled, not cleared first
   EXPECT_EQ(rows_of(pattern), "100000000000\n111100000001\n" + repeated_rows(10, "000000000000"));
 }
 
@@ -103,7 +103,7 @@ TEST(CreatePattern, SixteenDotRecords) {
   record[1] = '\x01';
   record[30] = '\x3C';
   record[31] = '\xF0';
-  create_pattern_pce16(record, 0, pattern);
+  decode_record_16(record, 0, pattern);
   EXPECT_EQ(rows_of(pattern), "1000000000000001\n" + repeated_rows(14, std::string(16, '0')) + "0011110011110000\n");
 }
 
@@ -111,19 +111,19 @@ TEST(CreatePattern, RecordOutsideTheImageIsAnErrorStop) {
   GlyphPattern pattern;
   const Bytes image(40, '\0');
   for (std::int64_t position : {std::int64_t{23}, std::int64_t{-1}, std::int64_t{40}}) {
-    EXPECT_THROW(create_pattern_pce12(image, position, pattern), Stop) << position;
+    EXPECT_THROW(decode_record_12(image, position, pattern), Stop) << position;
   }
-  EXPECT_NO_THROW(create_pattern_pce12(image, 22, pattern));
-  EXPECT_THROW(create_pattern_pce16(image, 9, pattern), Stop);
-  EXPECT_NO_THROW(create_pattern_pce16(image, 8, pattern));
+  EXPECT_NO_THROW(decode_record_12(image, 22, pattern));
+  EXPECT_THROW(decode_record_16(image, 9, pattern), Stop);
+  EXPECT_NO_THROW(decode_record_16(image, 8, pattern));
 }
 
 TEST(RecordLayout, StartOffsetsAndSizesNeeded) {
-  EXPECT_EQ(font_type_row(FontSize::font16).glyph_start_offset, 0x10000);
-  EXPECT_EQ(image_size_needed(font_type_row(FontSize::font16)), 0x2AB40);
-  for (FontSize type : {FontSize::font12, FontSize::font12a8, FontSize::font16k12}) {
-    EXPECT_EQ(font_type_row(type).glyph_start_offset, 0x30000) << String(type);
-    EXPECT_EQ(image_size_needed(font_type_row(type)), 0x3F054) << String(type);
+  EXPECT_EQ(font_type_row(FontType::font16).glyph_start_offset, 0x10000);
+  EXPECT_EQ(image_size_needed(font_type_row(FontType::font16)), 0x2AB40);
+  for (FontType type : {FontType::font12, FontType::font12a8, FontType::font16k12}) {
+    EXPECT_EQ(font_type_row(type).glyph_start_offset, 0x30000) << font_type_row(type).short_name;
+    EXPECT_EQ(image_size_needed(font_type_row(type)), 0x3F054) << font_type_row(type).short_name;
   }
 }
 

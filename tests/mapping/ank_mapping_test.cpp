@@ -8,7 +8,7 @@
 namespace dotkiln {
 namespace {
 
-CodeMap ank_map_for(FontSize type) { return init_ank_mapping(font_type_row(type).ank_encoding); }
+CodeMap ank_map_for(FontType type) { return ank_code_map(font_type_row(type).ank_encoding); }
 
 // Every map gives each printable ASCII code exactly once.
 void expect_printable_ascii_once(const CodeMap& map) {
@@ -19,7 +19,7 @@ void expect_printable_ascii_once(const CodeMap& map) {
 }
 
 TEST(AnkMapping, AsciiFontTypesTakeTheAsciiCodesAsTheyAre) {
-  for (FontSize type : {FontSize::font12, FontSize::font16}) {
+  for (FontType type : {FontType::font12, FontType::font16}) {
     const CodeMap map = ank_map_for(type);
     expect_printable_ascii_once(map);
     for (std::uint32_t code = 0x20; code <= 0x7E; ++code) EXPECT_EQ(map.at(code), code);
@@ -28,7 +28,7 @@ TEST(AnkMapping, AsciiFontTypesTakeTheAsciiCodesAsTheyAre) {
 }
 
 TEST(AnkMapping, FullWidthFontTypesTakeTheFullWidthForms) {
-  for (FontSize type : {FontSize::font12a8, FontSize::font16k12}) {
+  for (FontType type : {FontType::font12a8, FontType::font16k12}) {
     const CodeMap map = ank_map_for(type);
     expect_printable_ascii_once(map);
     EXPECT_EQ(map.at(0x3000), 0x20u);

@@ -74,13 +74,13 @@ class ReadTable : public ::testing::Test {
  protected:
   CodeMap read(const std::string& content) {
     write_file(dir.file("table.txt"), content);
-    return read_c2u_mapping_table(dir.file("table.txt"));
+    return read_shift_jis_table(dir.file("table.txt"), 1u << 20);
   }
   TempDir dir;
 };
 
 TEST_F(ReadTable, FillsTheMapFromCountingLines) {
-  const CodeMap c2u_mapping = read(
+  const CodeMap jis_to_unicode = read(
       "#\tCP932 table\n"
       "0x20\t0x0020\n"
       "0x8140\t0x3000\t#IDEOGRAPHIC SPACE\r\n"
@@ -91,27 +91,35 @@ TEST_F(ReadTable, FillsTheMapFromCountingLines) {
       "0xA1\t0xFF61\n"
       "0x889F 0x4E9D\n"
       "0x99C2\t0x7E3A");  // last line without a line feed
-  EXPECT_EQ(c2u_mapping, (CodeMap{{0x2121, 0x3000}, {0x3021, 0x4E9D}, {0x5244, 0x7E3A}, {0, 0xFF61}}));
-  EXPECT_EQ(lookup_c2u(c2u_mapping, 0x2121), 0x3000u);
-  EXPECT_EQ(lookup_c2u(c2u_mapping, 0x2122), 0u);
+  EXPECT_EQ(jis_to_unicode, (CodeMap{{0x2121, 0x3000}, {0x3021, 0x4E9D}, {0x5244, 0x7E3A}, {0, 0xFF61}}));
+  EXPECT_EQ(unicode_of_jis(jis_to_unicode, 0x2121), 0x3000u);
+  EXPECT_EQ(unicode_of_jis(jis_to_unicode, 0x2122), 0u);
 }
 
 TEST_F(ReadTable, ReadsVeryLongLines) {
-  const CodeMap c2u_mapping = read("0x8140\t0x3000\n" + std::string(200000, '#') + "\n0x889F\t0x4E9C\t#" +
+  const CodeMap jis_to_unicode = read("0x8140\t0x3000\n" + std::string(200000, '#') + "\n0x889F\t0x4E9C\t#" +
                                    std::string(100000, 'c') + "\n0x8140\t0x3001\n");
-  EXPECT_EQ(c2u_mapping, (CodeMap{{0x2121, 0x3001}, {0x3021, 0x4E9C}}));
+  EXPECT_EQ(jis_to_unicode, (CodeMap{{0x2121, 0x3001}, {0x3021, 0x4E9C}}));
 }
 
 TEST_F(ReadTable, EmptyTableGivesAnEmptyMap) {
-  const CodeMap c2u_mapping = read("");
-  EXPECT_TRUE(c2u_mapping.empty());
-  EXPECT_EQ(lookup_c2u(c2u_mapping, 0x3021), 0u);
+  const CodeMap jis_to_unicode = read("");
+  EXPECT_TRUE(jis_to_unicode.empty());
+  EXPECT_EQ(unicode_of_jis(jis_to_unicode, 0x3021), 0u);
+}
+
+TEST_F(ReadTable, TableOverItsLimitIsAFatalStopNamingTheLimit) {
+  write_file(dir.file("table.txt"), std::string(3000, '#'));
+  const Stop stop = testing::stop_of([&] { read_shift_jis_table(dir.file("table.txt"), 2048); });
+  EXPECT_EQ(stop.kind, StopKind::fatal);
+  EXPECT_EQ(stop.text, "read " + dir.file("table.txt") + ": the file holds more than 2048 bytes (2 KiB), more than such a "
+                       "file can be");
 }
 
 TEST_F(ReadTable, UnreadableTableIsAFatalStopNamingIt) {
   for (const std::string& path : {dir.file("missing.txt"), dir.path()}) {
     try {
-      read_c2u_mapping_table(path);
+      read_shift_jis_table(path, 1u << 20);
       FAIL() << "no stop for " << path;
     } catch (const Stop& stop) {
       EXPECT_EQ(stop.kind, StopKind::fatal);

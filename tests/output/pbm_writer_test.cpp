@@ -18,7 +18,7 @@ using testing::write_file;
 
 TEST(OutPbm, WritesTheWorkedExample) {
   TempDir dir;
-  out_pbm(0x41, GlyphPattern{{1, 0, 1}, {0, 1, 0}}, dir.path());
+  write_tile(0x41, GlyphPattern{{1, 0, 1}, {0, 1, 0}}, dir.path());
   EXPECT_EQ(read_file(dir.file("u0041.pbm")),
             "P1\n12 8\n"
             "111100001111\n111100001111\n111100001111\n111100001111\n"
@@ -41,7 +41,7 @@ TEST(OutPbm, SizesAndLineWidthsFollowThePattern) {
   const Case cases[] = {{12, 6, "24 48"}, {12, 8, "32 48"}, {16, 8, "32 64"}, {12, 12, "48 48"}, {16, 16, "64 64"}};
   for (const Case& entry : cases) {
     TempDir dir;
-    out_pbm(0x3000, make_pattern(entry.rows, entry.cells), dir.path());
+    write_tile(0x3000, make_pattern(entry.rows, entry.cells), dir.path());
     std::string expected = std::string("P1\n") + entry.size_line + "\n";
     for (int line = 0; line < entry.rows * 4; ++line) {
       expected += std::string(static_cast<std::size_t>(entry.cells) * 4, '0') + "\n";
@@ -54,7 +54,7 @@ TEST(OutPbm, ReplacesALongerTileAndJoinsTheDirectoryCleanly) {
   TempDir dir;
   write_file(dir.file("u0041.pbm"), std::string(10000, 'x'));
   write_file(dir.file("u9999.pbm"), "left alone");
-  out_pbm(0x41, GlyphPattern{{1}}, dir.path() + "//./");
+  write_tile(0x41, GlyphPattern{{1}}, dir.path() + "//./");
   EXPECT_EQ(read_file(dir.file("u0041.pbm")), "P1\n4 4\n1111\n1111\n1111\n1111\n");
   EXPECT_EQ(read_file(dir.file("u9999.pbm")), "left alone");
   EXPECT_EQ(list_dir(dir.path()), (std::vector<std::string>{"u0041.pbm", "u9999.pbm"}));
@@ -64,7 +64,7 @@ TEST(OutPbm, TileThatCannotBeCreatedIsAnErrorStopWithTheReason) {
   TempDir dir;
   write_file(dir.file("not_a_dir"), "");
   for (const std::string& where : {dir.file("not_a_dir"), dir.file("missing")}) {
-    const Stop stop = testing::stop_of([&] { out_pbm(0x41, make_pattern(12, 6), where); });
+    const Stop stop = testing::stop_of([&] { write_tile(0x41, make_pattern(12, 6), where); });
     EXPECT_EQ(stop.kind, StopKind::error) << where;
     EXPECT_NE(stop.text.find(path_join(where, "u0041.pbm")), std::string::npos) << stop.text;
     EXPECT_NE(stop.text.find(where == dir.file("missing") ? "No such file" : "Not a directory"), std::string::npos)
@@ -76,7 +76,7 @@ TEST(OutPbm, TileThatCannotBeWrittenIsAnErrorStopNamingIt_NeedsDevFull) {
   if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
   TempDir dir;
   std::filesystem::create_symlink("/dev/full", dir.file("u0041.pbm"));
-  const Stop stop = testing::stop_of([&] { out_pbm(0x41, make_pattern(16, 16), dir.path()); });
+  const Stop stop = testing::stop_of([&] { write_tile(0x41, make_pattern(16, 16), dir.path()); });
   EXPECT_EQ(stop.kind, StopKind::error);
   EXPECT_NE(stop.text.find(dir.file("u0041.pbm")), std::string::npos) << stop.text;
   EXPECT_NE(stop.text.find("No space left on device"), std::string::npos) << stop.text;

@@ -92,8 +92,12 @@ void replace_file(const std::string& replacement, const std::string& path) {
     std::error_code error;
     target = std::filesystem::weakly_canonical(path, error).string();
   }
-  // The new version keeps the permission bits of the one it replaces.
-  if (::stat(target.c_str(), &status) == 0) ::chmod(replacement.c_str(), status.st_mode & 07777);
+  if (::stat(target.c_str(), &status) == 0) {
+    // A device or FIFO keeps its place: renaming over it would destroy it.
+    if (!S_ISREG(status.st_mode)) throw Failure{"rename", path, "not a regular file, so it is not replaced"};
+    // The new version keeps the permission bits of the one it replaces.
+    ::chmod(replacement.c_str(), status.st_mode & 07777);
+  }
   if (::rename(replacement.c_str(), target.c_str()) != 0) throw_failure("rename", path, errno);
 }
 
@@ -114,6 +118,22 @@ std::string working_directory() {
   std::error_code error;
   std::string folder = std::filesystem::current_path(error).string();
   return error ? std::string(".") : folder;
+}
+
+PathKind path_kind(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? PathKind::missing : PathKind::unknown;
+  if (S_ISREG(status.st_mode)) return PathKind::regular;
+  if (S_ISCHR(status.st_mode)) return PathKind::character_device;
+  if (S_ISDIR(status.st_mode)) return PathKind::directory;
+  return PathKind::other;
+}
+
+bool parent_folder_exists(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  struct stat status {};
+  return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 PathState path_state(const std::string& path) {

@@ -7,38 +7,37 @@
 
 namespace dotkiln {
 
-static bool regular_file_identity(const std::string& path, struct stat& status) {
-  return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-std::optional<std::string> input_as_output_clash(const std::string& output, const char* output_role,
-                                                 const std::vector<InputFile>& inputs) {
-  struct stat output_status {};
-  if (!regular_file_identity(output, output_status)) return std::nullopt;
-  for (const InputFile& input : inputs) {
-    struct stat input_status {};
-    if (regular_file_identity(input.path, input_status) && input_status.st_dev == output_status.st_dev &&
-        input_status.st_ino == output_status.st_ino) {
-      return output + ": the " + output_role + " would overwrite the " + input.role + " " + input.path;
-    }
-  }
-  return std::nullopt;
-}
-
 bool same_file(const std::string& first, const std::string& second) {
   if (first.empty() || second.empty()) return false;
   struct stat first_status {};
   struct stat second_status {};
   const bool first_exists = ::stat(first.c_str(), &first_status) == 0;
   const bool second_exists = ::stat(second.c_str(), &second_status) == 0;
+  // Devices and folders are no file of the run's.
+  if ((first_exists && !S_ISREG(first_status.st_mode)) || (second_exists && !S_ISREG(second_status.st_mode)))
+    return false;
   if (first_exists && second_exists)
     return first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
-  if (first_exists != second_exists) return false;
+  // A path not there yet may still lead to a file once the run has made its
+  // folders ("tiles/../font.ttf"): compare the places.
   std::error_code error;
   const std::filesystem::path first_place = std::filesystem::weakly_canonical(first, error);
   if (error) return false;
   const std::filesystem::path second_place = std::filesystem::weakly_canonical(second, error);
   return !error && first_place == second_place;
+}
+
+bool lies_in_folder(const std::string& path, const std::string& folder) {
+  if (path.empty()) return false;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) parent = ".";
+  const std::filesystem::path place = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+  std::error_code error;
+  if (std::filesystem::equivalent(parent, place, error)) return true;
+  const std::filesystem::path parent_place = std::filesystem::weakly_canonical(parent, error);
+  if (error) return false;
+  const std::filesystem::path folder_place = std::filesystem::weakly_canonical(place, error);
+  return !error && parent_place == folder_place;
 }
 
 }  // namespace dotkiln

@@ -25,9 +25,4 @@ std::string path_join(const std::string& dir, const std::string& name) {
 
 bool is_relative_path(const std::string& path) { return path.empty() || path[0] != separator; }
 
-std::string directory_part(const std::string& path) {
-  const std::size_t last = path.rfind(separator);
-  return last == std::string::npos ? std::string() : path.substr(0, last + 1);
-}
-
 }  // namespace dotkiln

@@ -132,6 +132,10 @@ std::string replacement_path(const std::string& path) {
 }
 
 void replace_file(const std::string& replacement, const std::string& path) {
+  // A device or folder keeps its place.
+  const PathKind kind = path_kind(path);
+  if (kind != PathKind::regular && kind != PathKind::missing)
+    throw Failure{"rename", path, "not a regular file, so it is not replaced"};
   if (!MoveFileExW(wide_from_utf8(replacement).c_str(), wide_from_utf8(path).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     throw_windows_failure("rename", path, GetLastError());
@@ -154,6 +158,35 @@ std::string working_directory() {
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
   return error ? std::string(".") : utf8_from_wide(folder.wstring());
+}
+
+PathKind path_kind(const std::string& path) {
+  const std::wstring wide_path = wide_from_utf8(path);
+  HANDLE existing = CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (existing == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return PathKind::missing;
+    // A file another program holds open without sharing is still a file.
+    const DWORD attributes = GetFileAttributesW(wide_path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::unknown;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::directory : PathKind::regular;
+  }
+  const DWORD type = GetFileType(existing);
+  BY_HANDLE_FILE_INFORMATION information{};
+  const bool known = type == FILE_TYPE_DISK && GetFileInformationByHandle(existing, &information);
+  CloseHandle(existing);
+  if (type == FILE_TYPE_CHAR) return PathKind::character_device;
+  if (type != FILE_TYPE_DISK) return PathKind::other;
+  if (!known) return PathKind::unknown;
+  return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::directory : PathKind::regular;
+}
+
+bool parent_folder_exists(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(wide_from_utf8(path)).parent_path();
+  // "C:font.ttf" is in the current folder of drive C:, "font.ttf" in the working directory.
+  if (folder.empty() || (!folder.has_relative_path() && !folder.has_root_directory())) folder /= L".";
+  return is_directory(folder.wstring());
 }
 
 PathState path_state(const std::string& path) {

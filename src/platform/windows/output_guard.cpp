@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_io.hpp"
 #include "platform/wide_text.hpp"
 
 namespace dotkiln {
@@ -35,37 +36,39 @@ bool regular_file_identity(const std::string& path, FileIdentity& identity) {
 
 }  // namespace
 
-std::optional<std::string> input_as_output_clash(const std::string& output, const char* output_role,
-                                                 const std::vector<InputFile>& inputs) {
-  FileIdentity output_identity;
-  if (!regular_file_identity(output, output_identity)) return std::nullopt;
-  for (const InputFile& input : inputs) {
-    FileIdentity input_identity;
-    if (regular_file_identity(input.path, input_identity) && input_identity.volume == output_identity.volume &&
-        input_identity.index_high == output_identity.index_high &&
-        input_identity.index_low == output_identity.index_low) {
-      return output + ": the " + output_role + " would overwrite the " + input.role + " " + input.path;
-    }
-  }
-  return std::nullopt;
-}
-
 bool same_file(const std::string& first, const std::string& second) {
   if (first.empty() || second.empty()) return false;
   FileIdentity first_identity;
   FileIdentity second_identity;
-  const bool first_exists = regular_file_identity(first, first_identity);
-  const bool second_exists = regular_file_identity(second, second_identity);
-  if (first_exists && second_exists)
+  const bool first_regular = regular_file_identity(first, first_identity);
+  const bool second_regular = regular_file_identity(second, second_identity);
+  if (first_regular && second_regular)
     return first_identity.volume == second_identity.volume && first_identity.index_high == second_identity.index_high &&
            first_identity.index_low == second_identity.index_low;
-  if (first_exists != second_exists) return false;
+  // Devices and folders are no file of the run's; a path not there yet may
+  // still lead to a file once the run has made its folders: compare the places.
+  if ((!first_regular && path_state(first) != PathState::missing) ||
+      (!second_regular && path_state(second) != PathState::missing))
+    return false;
   std::error_code error;
   const std::filesystem::path first_place = std::filesystem::weakly_canonical(wide_from_utf8(first), error);
   if (error) return false;
   const std::filesystem::path second_place = std::filesystem::weakly_canonical(wide_from_utf8(second), error);
   // Windows file names do not tell letter case apart.
   return !error && CompareStringOrdinal(first_place.c_str(), -1, second_place.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+bool lies_in_folder(const std::string& path, const std::string& folder) {
+  if (path.empty()) return false;
+  std::filesystem::path parent = std::filesystem::path(wide_from_utf8(path)).parent_path();
+  if (parent.empty() || (!parent.has_relative_path() && !parent.has_root_directory())) parent /= L".";
+  const std::filesystem::path place = std::filesystem::path(folder.empty() ? L"." : wide_from_utf8(folder));
+  std::error_code error;
+  if (std::filesystem::equivalent(parent, place, error)) return true;
+  const std::filesystem::path parent_place = std::filesystem::weakly_canonical(parent, error);
+  if (error) return false;
+  const std::filesystem::path folder_place = std::filesystem::weakly_canonical(place, error);
+  return !error && CompareStringOrdinal(parent_place.c_str(), -1, folder_place.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace dotkiln

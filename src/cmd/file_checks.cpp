@@ -1,0 +1,155 @@
+#include "cmd/file_checks.hpp"
+
+#include <string>
+
+#include "fontbuild/tile_list.hpp"
+#include "output/pbm_writer.hpp"
+#include "platform/file_io.hpp"
+#include "platform/output_guard.hpp"
+#include "platform/path_join.hpp"
+#include "platform/stop.hpp"
+
+namespace dotkiln {
+
+namespace {
+
+bool is_output(const RunFileRow& row) { return row.role == FileRole::written || row.role == FileRole::made; }
+
+// A program named without a folder is looked up in the search path, not here.
+bool names_a_place(const RunFile& file) {
+  if (file.path.empty() || file.row->role == FileRole::text || file.row->role == FileRole::tile_folder) return false;
+  if (file.row->role != FileRole::program) return true;
+  return file.path.find('/') != std::string::npos || (path_separator == '\\' && file.path.find('\\') != std::string::npos);
+}
+
+// "header.bdf ("data"."bdfHeader12", the BDF header)"
+std::string named(const RunFile& file) {
+  return file.path + " (" + key_text(*file.row) + ", " + std::string(file.row->words) + ")";
+}
+
+[[noreturn]] void clash(const RunFile& output, const RunFile& other) {
+  error_stop(named(output) + " and " + named(other) + " are one file: " + std::string(output.row->words) +
+             " would overwrite " + std::string(other.row->words) + "; give each a path of its own");
+}
+
+// What stands at an output's place must be writable there without harm.
+void check_output_place(const RunFile& file) {
+  const RunFileRow& row = *file.row;
+  switch (path_kind(file.path)) {
+    case PathKind::missing:
+    case PathKind::regular:
+    case PathKind::unknown:  // opening it says what is wrong
+      return;
+    case PathKind::directory:
+      throw Stop{row.stop, "open " + file.path + ": Is a directory", "open", file.path};
+    case PathKind::character_device:
+      // dotkiln writes a device in place; what a program makes, or dotkiln
+      // renames into place, would take the device's place.
+      if (row.role == FileRole::written) return;
+      error_stop(named(file) + " is a device, not a file: " + std::string(row.words) +
+                 " is made beside its place and renamed there, which would replace the device; name a file");
+    case PathKind::other:
+      error_stop(named(file) + " is a FIFO, socket or block device, not a file; name a file");
+  }
+}
+
+void check_tile_folder(const RunFile& folder, const std::vector<std::int32_t>& tile_codes) {
+  const PathKind kind = folder.path.empty() ? PathKind::directory : path_kind(folder.path);
+  if (kind != PathKind::directory && kind != PathKind::missing && kind != PathKind::unknown)
+    throw Stop{folder.row->stop, "open " + folder.path + ": Not a directory", "open", folder.path};
+  if (kind != PathKind::directory) return;
+  for (std::int32_t code : tile_codes) {
+    const std::string tile = path_join(folder.path, pbm_tile_name(code));
+    const PathKind tile_kind = path_kind(tile);
+    if (tile_kind == PathKind::directory) throw Stop{folder.row->stop, "open " + tile + ": Is a directory", "open", tile};
+    if (tile_kind == PathKind::other) error_stop(tile + " (a tile in " + key_text(*folder.row) +
+                                                 ") is a FIFO, socket or block device, not a file; remove it");
+  }
+}
+
+// Outlines that are no tile's would be imported into the font by the script's u*.svg.
+void check_foreign_outlines(const RunFile& folder) {
+  const std::vector<std::string> foreign =
+      stop_on_failure(folder.row->stop, [&] { return foreign_outlines(folder.path); });
+  if (foreign.empty()) return;
+  std::string names;
+  constexpr std::size_t shown = 5;
+  for (std::size_t i = 0; i < foreign.size() && i < shown; ++i) names += (i > 0 ? ", " : "") + foreign[i];
+  if (foreign.size() > shown) names += " and " + std::to_string(foreign.size() - shown) + " more";
+  const std::string where = folder.path.empty() ? "the working directory" : folder.path;
+  error_stop(where + " (" + key_text(*folder.row) + ", the tile folder) holds " + names +
+             ", named like outlines of tiles but with no tile beside them: FontForge would import them into the "
+             "font; move them, or give " + key_text(*folder.row) + " a folder of its own");
+}
+
+}  // namespace
+
+std::vector<RunFile> needed_files(const Conversion& conversion, const Options& options) {
+  std::vector<RunFile> files;
+  for (const RunFileRow& row : run_file_rows) {
+    bool needed = true;
+    if (row.need == FileNeed::font_type) needed = row.key == conversion.font.header || row.key == conversion.font.ank_font;
+    if (row.need == FileNeed::batch) needed = options.batch;
+    if (!needed) continue;
+    std::string path;
+    switch (row.key) {
+      case FileKey::config: path = options.config; break;
+      case FileKey::image: path = options.image; break;
+      case FileKey::finished_font: path = options.ttf; break;  // named by the run once the version is known
+      default: path = setting_value(row, conversion.config); break;
+    }
+    files.push_back({&row, std::move(path)});
+  }
+  return files;
+}
+
+void require_settings(const Conversion& conversion) {
+  for (const RunFile& file : conversion.files) {
+    const RunFileRow& row = *file.row;
+    // Options have their defaults; an optional key may stay empty.
+    if (row.record == "-" || row.need == FileNeed::optional || !file.path.empty()) continue;
+    throw Stop{row.stop, not_set_text(row, conversion.config_filename)};
+  }
+}
+
+void check_run_files(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes, bool batch) {
+  const std::vector<RunFile>& files = conversion.files;
+  const RunFile* tile_folder = nullptr;
+  for (const RunFile& file : files) {
+    if (file.row->role == FileRole::tile_folder) tile_folder = &file;
+  }
+  for (const RunFile& file : files) {
+    if (is_output(*file.row) && !file.path.empty()) check_output_place(file);
+  }
+  if (tile_folder != nullptr) check_tile_folder(*tile_folder, tile_codes);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const RunFile& output = files[i];
+    if (!is_output(*output.row) || output.path.empty()) continue;
+    // Outputs first in each pair, so the message says what would be lost.
+    for (std::size_t j = 0; j < files.size(); ++j) {
+      const RunFile& other = files[j];
+      if (j == i || !names_a_place(other) || (is_output(*other.row) && j < i)) continue;
+      if (same_file(output.path, other.path)) clash(output, other);
+    }
+  }
+  if (tile_folder != nullptr) {
+    for (const RunFile& file : files) {
+      if (!names_a_place(file)) continue;
+      const std::size_t last = file.path.find_last_of(path_separator == '/' ? "/" : "\\/");
+      const std::string name = last == std::string::npos ? file.path : file.path.substr(last + 1);
+      if (is_tile_like_name(name) && lies_in_folder(file.path, tile_folder->path)) {
+        const std::string folder = tile_folder->path.empty() ? "the working directory" : tile_folder->path;
+        error_stop(named(file) + " lies in the tile folder " + folder + " (" + key_text(*tile_folder->row) +
+                   ") under a name the tiles and their outlines take (u*.pbm, u*.svg): they would overwrite it or "
+                   "FontForge would import it; give it another name or place");
+      }
+    }
+  }
+  for (const RunFile& file : files) {
+    if (file.row->key == FileKey::finished_font && !parent_folder_exists(file.path))
+      error_stop(named(file) + ": its folder does not exist; create it, or name a file in a folder that does");
+  }
+  if (batch && tile_folder != nullptr) check_foreign_outlines(*tile_folder);
+}
+
+}  // namespace dotkiln

@@ -1,0 +1,38 @@
+#pragma once
+// The configuration records: every value a path, a program or the font
+// version, as the configuration file gives it (empty when it does not).
+// The keys each field is read from are in the table of the run's files.
+#include <string>
+
+namespace dotkiln {
+
+struct DataFiles {
+  std::string shift_jis_table;
+  std::string bdf_header_12;
+  std::string bdf_header_16;
+  std::string ank_font_6x12;
+  std::string ank_font_8x16;
+  std::string ank_font_8x12;
+  std::string fontforge_template;
+};
+
+struct BatchSettings {
+  std::string potrace;
+  std::string fontforge;
+  std::string ttx;
+  std::string os2_dump;
+  std::string patched_os2_dump;
+  std::string font_version;
+};
+
+struct Configuration {
+  std::string output_bdf;
+  std::string fontforge_script;
+  std::string fontforge_project;
+  std::string work_ttf;
+  std::string tile_directory;
+  DataFiles data;
+  BatchSettings batch;
+};
+
+}  // namespace dotkiln
