@@ -36,9 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (oracle_can_judge(line)) {
       std::smatch match;
       if (std::regex_search(line, match, expression))
-        patched = match.prefix().str() + line.substr(static_cast<std::size_t>(match.position(0)),
-                                                     static_cast<std::size_t>(match.position(2) - match.position(0))) +
-                  "1024" + match.suffix().str();
+        patched = line.substr(0, static_cast<std::size_t>(match.position(2))) + "1024" +
+                  line.substr(static_cast<std::size_t>(match.position(2) + match.length(2)));
     } else if (auto found = dotkiln::avg_char_width_value(line)) {
       patched = dotkiln::with_average_width(line, *found, "1024");
     }

@@ -52,12 +52,11 @@ bool first_kanji_is_blank(const Bytes& image, const FontTypeRow& font) {
   return true;
 }
 
-const std::string& path_of(const Conversion& conversion, FileKey key) {
-  static const std::string none;
+std::string path_of(const Conversion& conversion, FileKey key) {
   for (const RunFile& file : conversion.files) {
     if (file.row->key == key) return file.path;
   }
-  return none;
+  return {};
 }
 
 // The image, read whole: a file far larger than any card (a CD image given
@@ -113,13 +112,13 @@ void run_stages(Conversion& conversion, const Options& options) {
 
   // Every input is read and checked before the first output is touched.
   conversion.ank_to_unicode = ank_code_map(font.ank_encoding);
-  const std::string& table = path_of(conversion, FileKey::shift_jis_table);
+  const std::string table = path_of(conversion, FileKey::shift_jis_table);
   conversion.jis_to_unicode = read_shift_jis_table(table, run_file_row(FileKey::shift_jis_table).read_limit);
   // Without a single pair every kanji would land under code point 0.
   if (conversion.jis_to_unicode.empty())
     fatal_stop(table + ": no line holds a pair of codes like 0x889F<TAB>0x4E9C (a Shift_JIS code, blanks or a tab, "
                        "its Unicode code point); use a code page 932 to Unicode table");
-  const std::string& header_file = path_of(conversion, font.header);
+  const std::string header_file = path_of(conversion, font.header);
   const std::string header = stop_on_failure(
       StopKind::fatal, [&] { return read_whole_file(header_file, run_file_row(font.header).read_limit); });
   const std::vector<AnkGlyph> ank_glyphs = import_ank_glyphs(conversion, path_of(conversion, font.ank_font));

@@ -97,9 +97,8 @@ std::string key_text(const RunFileRow& row) {
   return text;
 }
 
-const std::string& setting_value(const RunFileRow& row, const Configuration& configuration) {
-  static const std::string none;
-  if (row.field == nullptr) return none;
+std::string setting_value(const RunFileRow& row, const Configuration& configuration) {
+  if (row.field == nullptr) return {};
   // The accessor only points into the record; it changes nothing.
   return *row.field(const_cast<Configuration&>(configuration));
 }

@@ -77,7 +77,7 @@ const RunFileRow& run_file_row(FileKey key);
 std::string key_text(const RunFileRow& row);
 
 // The row's value in `configuration` (empty for an option row).
-const std::string& setting_value(const RunFileRow& row, const Configuration& configuration);
+std::string setting_value(const RunFileRow& row, const Configuration& configuration);
 
 // One file of this run: its row and the path it has.
 struct RunFile {

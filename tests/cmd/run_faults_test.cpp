@@ -74,6 +74,7 @@ struct Workspace {
     stand_in("ttx", "[ \"$1\" = -t ] && cat dump.src > \"$4\"\n[ \"$1\" = -m ] && : > \"$4\"\n");
   }
 
+  std::string ttf;  // the -ttf option, when a case gives one
   std::string path(const std::string& name) const { return dir.file(name); }
   void write(const std::string& name, const std::string& content) const { write_file(path(name), content); }
   void remove(const std::string& name) const { std::filesystem::remove(testing::native_path(path(name))); }
@@ -475,6 +476,195 @@ TEST(RunFaults, OsTwoDump_NeedsShellStandIns) {
        }},
       {"a directory", [](Workspace& w) { w.make_dir("os2.ttx"), w.stand_in("ttx", ""); }, {"-batch"}, 2,
        "open os2.ttx: Is a directory" + from_key("\"batch\".\"ttxXml\"") + "\n"},
+  });
+}
+
+}  // namespace
+}  // namespace dotkiln
+
+namespace dotkiln {
+namespace {
+
+// Every entry of the workspace with its content, nothing left out.
+std::map<std::string, std::string> whole_snapshot(const Workspace& w) { return snapshot(w.dir.path()); }
+
+struct WrittenKey {
+  std::string name;  // as the message names it
+  std::function<void(Workspace&, const std::string&)> set;
+};
+
+const std::vector<WrittenKey> written_keys = {
+    {"\"outputBdf\"", [](Workspace& w, const std::string& path) { w.config["outputBdf"] = path; }},
+    {"\"fontForgeScript\"", [](Workspace& w, const std::string& path) { w.config["fontForgeScript"] = path; }},
+    {"\"fontForgeProject\"", [](Workspace& w, const std::string& path) { w.config["fontForgeProject"] = path; }},
+    {"\"workTtf\"", [](Workspace& w, const std::string& path) { w.config["workTtf"] = path; }},
+    {"\"batch\".\"ttxXml\"", [](Workspace& w, const std::string& path) { w.config["batch"]["ttxXml"] = path; }},
+    {"\"batch\".\"editedTtxXml\"",
+     [](Workspace& w, const std::string& path) { w.config["batch"]["editedTtxXml"] = path; }},
+    {"-ttf", [](Workspace& w, const std::string& path) { w.ttf = path; }},
+};
+
+// Each output set in turn to another file of the run: refused with exit 1
+// before anything is written or started, naming both paths and their keys,
+// and every file of the folder as it was.
+TEST(RunFiles, AnOutputOnAnotherFileOfTheRunIsRefusedBeforeAnythingIsWritten) {
+  const struct {
+    std::string path;
+    std::string key;  // of the file it would overwrite
+  } targets[] = {
+      {"card.pce", "-image"},
+      {"table.txt", "\"data\".\"cp932Table\""},
+      {"header.bdf", "\"data\".\"bdfHeader12\""},
+      {"template.sfd", "\"data\".\"fontForgeTemplate\""},
+      {path_join("tiles", "u4e9c.pbm"), "\"pbmDir\""},
+      {"dotkiln.json", "-config"},
+  };
+  for (const WrittenKey& key : written_keys) {
+    for (const auto& target : targets) {
+      SCOPED_TRACE(key.name + " = " + target.path);
+      Workspace w;
+      w.write("template.sfd", "SplineFontDB: 3.0\n");
+      key.set(w, target.path);
+      w.write("dotkiln.json", w.config.dump());
+      const auto before = whole_snapshot(w);
+      std::vector<std::string> args = {"-batch", "-image", "card.pce"};
+      if (!w.ttf.empty()) args.insert(args.end(), {"-ttf", w.ttf});
+      const auto r = testing::run_dotkiln_program(args, w.dir.path());
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(target.path + " ("), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(key.name), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(target.key), std::string::npos) << r.err;
+      EXPECT_EQ(r.out.find("executing"), std::string::npos) << r.out;
+      EXPECT_TRUE(whole_snapshot(w) == before);
+    }
+  }
+}
+
+// Two outputs on one file, and an output on another output.
+TEST(RunFiles, TwoOutputsOnOneFileAreRefused) {
+  for (std::size_t i = 0; i < written_keys.size(); ++i) {
+    const WrittenKey& first = written_keys[i];
+    const WrittenKey& second = written_keys[(i + 1) % written_keys.size()];
+    SCOPED_TRACE(first.name + " and " + second.name);
+    Workspace w;
+    first.set(w, "same.out");
+    second.set(w, "same.out");
+    w.write("dotkiln.json", w.config.dump());
+    const auto before = whole_snapshot(w);
+    std::vector<std::string> args = {"-batch", "-image", "card.pce"};
+    if (!w.ttf.empty()) args.insert(args.end(), {"-ttf", w.ttf});
+    const auto r = testing::run_dotkiln_program(args, w.dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(first.name), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(second.name), std::string::npos) << r.err;
+    EXPECT_TRUE(whole_snapshot(w) == before);
+  }
+}
+
+// A device node of the test's own: dotkiln writes its own outputs into it in
+// place; what a program makes, or dotkiln renames into place, is refused.
+// Either way the node stays a device.
+TEST(RunFiles, DeviceNodesAreWrittenInPlaceOrRefused_NeedsMknod) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no device nodes a test can make";
+  for (const WrittenKey& key : written_keys) {
+    SCOPED_TRACE(key.name);
+    Workspace w;
+    if (!testing::make_null_device(w.path("device"))) GTEST_SKIP() << "making a device node needs root";
+    key.set(w, "device");
+    w.write("dotkiln.json", w.config.dump());
+    std::vector<std::string> args = {"-batch", "-image", "card.pce"};
+    if (!w.ttf.empty()) args.insert(args.end(), {"-ttf", w.ttf});
+    const auto r = testing::run_dotkiln_program(args, w.dir.path());
+    const bool in_place = key.name == "\"outputBdf\"" || key.name == "\"fontForgeScript\"" ||
+                          key.name == "\"batch\".\"editedTtxXml\"";
+    if (in_place) {
+      EXPECT_EQ(r.status, 0) << r.err;
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("device (" + key.name), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("is a device, not a file"), std::string::npos) << r.err;
+      EXPECT_EQ(r.out.find("executing"), std::string::npos) << r.out;
+    }
+    EXPECT_TRUE(testing::is_character_device(w.path("device")));
+  }
+}
+
+TEST(RunFiles, StrayWordsAreAUsageError) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"mycard.pce"},
+       "not an option: \"mycard.pce\" (every value follows its option, as in -image FILE); to convert it, give -image "
+       "mycard.pce"},
+      {{"-config", "dotkiln.json", "stray", "-font_type", "16"},
+       "not an option: \"stray\" (every value follows its option, as in -image FILE)"},
+      {{"/font_type", "16"}, "not an option: \"/font_type\" (options begin with a dash: -font_type)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Workspace w;
+    w.write("mycard.pce", "");
+    w.write("dotkiln.json", w.config.dump());
+    const auto before = whole_snapshot(w);
+    const auto r = testing::run_dotkiln_program(c.args, w.dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with(c.message + "\nUsage of ")) << r.err;
+    EXPECT_TRUE(whole_snapshot(w) == before);
+  }
+}
+
+TEST(RunFiles, WarningsThatLeaveTheRunGoingOn) {
+  const std::string ank_box = "STARTFONT 2.1\nFONTBOUNDINGBOX 8 16 0 -2\n" + ank_font.substr(14);
+  run_cases({
+      // The BDF font's CHARS line counts the glyphs it holds.
+      {"a header with a wrong CHARS", [](Workspace& w) { w.write("header.bdf", "STARTFONT 2.1\nCHARS 3514\n"); }, {},
+       0,
+       "warning: header.bdf (\"data\".\"bdfHeader12\"): the header says CHARS 3514, but the font holds 3420 glyphs; "
+       "the BDF font says CHARS 3420\n",
+       [](const Workspace& w) { EXPECT_TRUE(read_file(w.path("out.bdf")).starts_with("STARTFONT 2.1\nCHARS 3420\n")); }},
+      {"an ANK font of another size", [ank_box](Workspace& w) { w.write("ank.bdf", ank_box); }, {}, 0,
+       "warning: ank.bdf: \"data\".\"bdfFont6x12\" wants a 6x12 font, but its FONTBOUNDINGBOX is 8x16; it may belong "
+       "in \"data\".\"bdfFont8x16\"\n"},
+      {"-ttf without -batch", [](Workspace&) {}, {"-ttf", "font.ttf"}, 0,
+       "warning: -ttf names the finished font of batch mode; without -batch no TrueType font is made\n",
+       [](const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("font.ttf"))); }},
+  });
+}
+
+// Outlines in the tile folder that no tile of dotkiln's lies beside would be
+// imported into the font: the run stops before it writes anything, and keeps them.
+TEST(RunFiles, ForeignOutlinesInTheTileFolderStopTheBatch) {
+  auto kept = [](const std::string& outline) {
+    return [outline](const Workspace& w) {
+      EXPECT_EQ(read_file(w.path(outline)), "<svg/>");
+      expect_no_bdf(w);
+    };
+  };
+  run_cases({
+      {"in the tile folder", [](Workspace& w) { w.make_dir("tiles"), w.write("tiles/u1f600.svg", "<svg/>"); },
+       {"-batch"}, 1,
+       "tiles (\"pbmDir\", the tile folder) holds u1f600.svg, named like outlines of tiles but with no tile beside "
+       "them: FontForge would import them into the font; move them, or give \"pbmDir\" a folder of its own\n",
+       kept("tiles/u1f600.svg")},
+      {"in the working directory, with pbmDir empty",
+       [](Workspace& w) { w.config["pbmDir"] = "", w.write("u1f600.svg", "<svg/>"); }, {"-batch"}, 1,
+       "the working directory (\"pbmDir\", the tile folder) holds u1f600.svg, named like outlines of tiles but with "
+       "no tile beside them: FontForge would import them into the font; move them, or give \"pbmDir\" a folder of "
+       "its own\n",
+       kept("u1f600.svg")},
+  });
+}
+
+// A file far larger than a card (a CD image given by mistake) is refused
+// before anything is written.
+TEST(RunFiles, AnImageFarLargerThanACardIsRefused) {
+  run_cases({
+      {"5 MiB", [](Workspace& w) { w.write("card.pce", std::string(5 << 20, '\0')); }, {}, 1,
+       "card.pce: the file holds 5242880 bytes, but a System Card image holds 262144 bytes (262656 with a copier "
+       "header): give the dump of a System Card with -image, not a CD image\n",
+       [](const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("tiles"))); }},
   });
 }
 

@@ -35,7 +35,11 @@ using testing::write_file;
 
 class BatchBuild : public ::testing::Test {
  protected:
+  // The finished font's default name is relative: it goes into the test's own folder.
+  void TearDown() override { std::filesystem::current_path(working_directory_before); }
   void SetUp() override {
+    working_directory_before = std::filesystem::current_path();
+    std::filesystem::current_path(testing::native_path(dir.path()));
     conversion.font = font_type_row(FontType::font12a8);
     conversion.image_version = "3.0";
     conversion.config_filename = "dotkiln.json";
@@ -103,6 +107,7 @@ class BatchBuild : public ::testing::Test {
     return ::testing::internal::GetCapturedStdout();
   }
 
+  std::filesystem::path working_directory_before;
   TempDir dir;
   std::string log = dir.file("calls.log");
   std::string tracer_logs = dir.file("tracer");

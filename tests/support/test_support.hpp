@@ -81,6 +81,11 @@ class HeldOpen {
 };
 #endif
 
+// Makes a character device at `path` that acts as the null device; false
+// where that is not permitted (not root, or Windows).
+bool make_null_device(const std::string& path);
+bool is_character_device(const std::string& path);
+
 // Runs `action`, which must end with a stop, and returns that stop.
 Stop stop_of(const std::function<void()>& action);
 

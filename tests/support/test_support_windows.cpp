@@ -76,4 +76,8 @@ HeldOpen::HeldOpen(const std::string& path)
 
 HeldOpen::~HeldOpen() { CloseHandle(handle_); }
 
+bool make_null_device(const std::string&) { return false; }
+
+bool is_character_device(const std::string&) { return false; }
+
 }  // namespace dotkiln::testing

@@ -350,9 +350,10 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        {},
-       "executing {bin}\\potrace.exe\nexecuting \n",
+       // Found before anything is written or started.
+       "",
        "dotkiln.json: \"batch\".\"fontForgeExe\" (FontForge) is not set\n",
-       call("potrace", trace_args({"pbm\\u0000.pbm", "pbm\\u0041.pbm"}))},
+       ""},
   };
   const std::filesystem::path bin = scratch / "stand-ins";
   copy_stand_ins(bin);
@@ -462,13 +463,13 @@ TEST(CommandLine, ArgumentsArriveAsTyped) {
       {{"-config=設定　ファイル.json", "-image=無い　カード.pce"},
        1,
        "json_filename 設定　ファイル.json\nfont_type 12\nimage_filename 無い　カード.pce\n",
-       "open 無い　カード.pce: No such file or directory (the -image option; relative paths are taken from the "
-       "working directory {dir})\n"},
+       "open 無い　カード.pce: No such file or directory (the System Card image, -image; relative paths are taken "
+       "from the working directory {dir})\n"},
       {{"-config", "設定　ファイル.json", "-image", "カ*.pce"},
        1,
        "json_filename 設定　ファイル.json\nfont_type 12\nimage_filename カ*.pce\n",
-       "open カ*.pce: No such file or directory (the -image option; relative paths are taken from the working "
-       "directory {dir})\n"},
+       "open カ*.pce: No such file or directory (the System Card image, -image; relative paths are taken "
+       "from the working directory {dir})\n"},
   };
   ScratchFolder scratch;
   const std::filesystem::path folder = scratch / "日本語";
