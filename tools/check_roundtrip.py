@@ -22,16 +22,9 @@ import sys
 from dotkiln_tools import card_layout
 from dotkiln_tools import sample as make_sample
 from dotkiln_tools.bdf_font import parse_bdf, read_bdf
+from dotkiln_tools.font_types import FONT_TYPES
 from dotkiln_tools.sample_run import run_in_sample, run_on_sample
 
-# font type: (cell height of the ANK glyphs, ANK width, ANK font key, kanji font, kanji size)
-FONT_TYPES = {
-    "12": (12, 6, "bdfFont6x12", "shnmk12", 12),
-    "16": (16, 8, "bdfFont8x16", "shnmk16", 16),
-    "12a8": (12, 8, "bdfFont8x12", "shnmk12", 12),
-    "16k12": (12, 8, "bdfFont8x12", "shnmk12", 12),
-}
-SWIDTH_ANK = {"12": 512, "16": 512, "12a8": 682, "16k12": 512}
 EXTRA12 = [0x000, 0x7C2, 0x042, 0x042, 0x042, 0x042, 0x7FE, 0x440, 0x440, 0x440, 0x440, 0x47E]
 EXTRA16 = [0x3F80] + [0x0081] * 6 + [0x7FFF] + [0x4080] * 7 + [0x00FE]
 MAX_REPORTED = 5
@@ -81,7 +74,9 @@ def read_table(path):
 
 def expected_records(font_type, sample, config):
     """(code point, pattern, SWIDTH, where it comes from) for every record, in output order."""
-    ank_height, ank_width, ank_key, kanji_font, kanji_size = FONT_TYPES[font_type]
+    row = FONT_TYPES[font_type]
+    ank_height, ank_width, ank_key, kanji_font, kanji_size = (row.ank_height, row.ank_width, row.ank_key,
+                                                              row.kanji_font, row.kanji_size)
     wide = font_type in ("12a8", "16k12")
     mapping = card_layout.full_width_ank_map() if wide else {a: a for a in range(0x20, 0x7F)}
     k12 = font_type == "16k12"
@@ -92,7 +87,7 @@ def expected_records(font_type, sample, config):
             cells = place_ank(g, ank_height, ank_width)
             if k12:
                 cells = place_in_16(cells, 8, 0, 7)
-            out.append((mapping[g.encoding], cells, SWIDTH_ANK[font_type], "ANK ENCODING %d" % g.encoding))
+            out.append((mapping[g.encoding], cells, row.ank_swidth, "ANK ENCODING %d" % g.encoding))
     table = read_table(os.path.join(sample, config["data"]["cp932Table"]))
     kanji = make_sample.cell_glyphs(parse_bdf(make_sample.pcf_font(kanji_font)), kanji_size, kanji_size)
     for jis in card_layout.image_jis_codes():

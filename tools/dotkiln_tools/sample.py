@@ -35,6 +35,7 @@ import unicodedata
 
 from . import card_layout
 from .bdf_font import glyph_text, parse_bdf
+from .font_types import FONT_TYPES
 
 FONT_DIR = "/usr/share/fonts/X11/misc"
 IMAGE_SIZE = 0x40000
@@ -49,13 +50,6 @@ VERSION_ADDR = 0xE100
 # dotkiln's default -font_type.
 DEFAULT_FONT_TYPE = "12"
 
-FONT_TYPES = {
-    # option value: (pixel size, BDF header)
-    "12": (12, "header12.bdf"),
-    "16": (16, "header16.bdf"),
-    "12a8": (12, "header12.bdf"),
-    "16k12": (16, "header16.bdf"),
-}
 
 
 def pcf_font(name):
@@ -248,7 +242,7 @@ def make_config(font_type):
             "bdfFont6x12": "ank6x12.bdf",
             "bdfFont8x16": "ank8x16.bdf",
             "bdfFont8x12": "ank8x12.bdf",
-            "fontForgeTemplate": "template%d.sfd" % FONT_TYPES[font_type][0],
+            "fontForgeTemplate": "template%d.sfd" % FONT_TYPES[font_type].pixel_size,
         },
         "batch": {
             "potraceExe": "potrace",
