@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "fontbuild/ttx_xml_edit.hpp"
+#include "fontbuild/os2_patch.hpp"
 #include "fuzz_files.hpp"
 
 namespace {

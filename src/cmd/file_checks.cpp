@@ -145,9 +145,15 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
       }
     }
   }
+  // What this run writes needs its folder: one that exists, or the tile
+  // folder (made first, with the folders above it). What the script makes
+  // when the user runs it later is left to then.
+  const std::string made_folder = tile_folder != nullptr ? tile_folder->path : std::string();
   for (const RunFile& file : files) {
-    if (file.row->key == FileKey::finished_font && !parent_folder_exists(file.path))
-      error_stop(named(file) + ": its folder does not exist; create it, or name a file in a folder that does");
+    const bool written_now = file.row->role == FileRole::written || (batch && file.row->role == FileRole::made);
+    if (!written_now || file.path.empty() || folder_ready_for(file.path, made_folder)) continue;
+    const StopKind kind = file.row->key == FileKey::finished_font ? StopKind::error : file.row->stop;
+    throw Stop{kind, named(file) + ": its folder does not exist; create it, or name a file in a folder that does"};
   }
   if (batch && tile_folder != nullptr) check_foreign_outlines(*tile_folder);
 }

@@ -19,9 +19,9 @@ void require_settings(const Conversion& conversion);
 
 // Stops before anything is written when an output would take the place of
 // another file of the run (however spelt), of a tile or outline in the tile
-// folder, or of a device, FIFO or folder; when the finished font's folder is
-// missing; or, in batch mode, when the tile folder holds outlines that are
-// no tile's. A clash is an error stop naming both paths and their keys.
+// folder, or of a device, FIFO or folder; when the folder of an output it
+// writes is missing; or, in batch mode, when the tile folder holds outlines
+// that are no tile's. A clash is an error stop naming both paths and their keys.
 void check_run_files(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes, bool batch);
 
 }  // namespace dotkiln

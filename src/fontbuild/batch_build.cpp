@@ -5,7 +5,7 @@
 
 #include "fontbuild/external_program.hpp"
 #include "fontbuild/tile_list.hpp"
-#include "fontbuild/ttx_xml_edit.hpp"
+#include "fontbuild/os2_patch.hpp"
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
 #include "platform/process_start.hpp"

@@ -72,9 +72,6 @@ enum class PathKind {
 };
 PathKind path_kind(const std::string& path);
 
-// Whether the folder `path` would be created in exists.
-bool parent_folder_exists(const std::string& path);
-
 enum class PathState { exists, missing, unknown };
 // Whether `path` exists; `unknown` when the test itself failed for another reason.
 PathState path_state(const std::string& path);

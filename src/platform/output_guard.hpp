@@ -15,4 +15,9 @@ bool same_file(const std::string& first, const std::string& second);
 // however either is spelt; an empty folder is the working directory.
 bool lies_in_folder(const std::string& path, const std::string& folder);
 
+// Whether the folder the file `path` would be created in is there when the
+// run writes it: it exists, or it is `made_folder` (which the run makes
+// first, with every folder above it) or a folder above that.
+bool folder_ready_for(const std::string& path, const std::string& made_folder);
+
 }  // namespace dotkiln

@@ -105,6 +105,9 @@ TEST(Configuration, RejectsWrongTypesAndInvalidJson) {
       {R"({"pbmDir": "a",})", "c.json: invalid JSON: "},
       {R"({"pbmDir": "a"} x)", "c.json: invalid JSON: "},
       {"{\n  \"pbmDir\": 'a'\n}", "line 2"},
+      // A string cut short by the end of its line: the mistake is at the end of
+      // that line, not at the start of the next.
+      {"{\n  \"pbmDir\": \"tiles\n}", "c.json: invalid JSON: parse error at line 2, column 19: syntax error"},
   };
   for (const auto& c : cases) {
     std::string error = decode_error(c.text);

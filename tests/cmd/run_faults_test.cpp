@@ -124,7 +124,7 @@ bool is_named_output(const std::string& name) {
   for (const char* output : {"out.bdf", "font.pe", "os2.ttx", "os2_edited.ttx", "pcengine_12.ttf"}) {
     if (name == output) return true;
   }
-  return name == "tiles/" || name.rfind("tiles/u", 0) == 0;
+  return name == "tiles/" || name.rfind("tiles/u", 0) == 0 || name.rfind("out/", 0) == 0;
 }
 
 struct FaultCase {
@@ -402,6 +402,18 @@ TEST(RunFaults, OutputsThatCannotBeCreated) {
        "open " + path_join("tiles", "u4e9c.pbm") + ": Is a directory" + from_key("\"pbmDir\"") + "\n", expect_no_bdf},
       {"FontForge script is a directory", [](Workspace& w) { w.make_dir("font.pe"); }, {}, 1,
        "open font.pe: Is a directory" + from_key("\"fontForgeScript\"") + "\n"},
+      // Found before the tile folder is made.
+      {"BDF font's folder missing", [](Workspace& w) { w.config["outputBdf"] = "no/such/out.bdf"; }, {}, 1,
+       "no/such/out.bdf (\"outputBdf\", the BDF font): its folder does not exist; create it, or name a file in a "
+       "folder that does\n",
+       [](const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("tiles"))); }},
+      {"finished font's folder missing", [](Workspace&) {}, {"-batch", "-ttf", path_join("fonts", "font.ttf")}, 1,
+       path_join("fonts", "font.ttf") + " (-ttf, the finished font): its folder does not exist; create it, or name a "
+       "file in a folder that does\n"},
+      // The tile folder and the folders above it are made first.
+      {"BDF font in the tile folder, made by the run",
+       [](Workspace& w) { w.config["pbmDir"] = "out/tiles", w.config["outputBdf"] = "out/font.bdf"; }, {}, 0, "",
+       [](const Workspace& w) { EXPECT_TRUE(testing::file_exists(w.path("out/font.bdf"))); }},
   });
 }
 

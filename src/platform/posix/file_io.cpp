@@ -129,13 +129,6 @@ PathKind path_kind(const std::string& path) {
   return PathKind::other;
 }
 
-bool parent_folder_exists(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) folder = ".";
-  struct stat status {};
-  return ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 PathState path_state(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) return PathState::exists;

@@ -182,13 +182,6 @@ PathKind path_kind(const std::string& path) {
   return (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::directory : PathKind::regular;
 }
 
-bool parent_folder_exists(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(wide_from_utf8(path)).parent_path();
-  // "C:font.ttf" is in the current folder of drive C:, "font.ttf" in the working directory.
-  if (folder.empty() || (!folder.has_relative_path() && !folder.has_root_directory())) folder /= L".";
-  return is_directory(folder.wstring());
-}
-
 PathState path_state(const std::string& path) {
   if (GetFileAttributesW(wide_from_utf8(path).c_str()) != INVALID_FILE_ATTRIBUTES) return PathState::exists;
   const DWORD error = GetLastError();

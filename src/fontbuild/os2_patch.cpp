@@ -1,4 +1,4 @@
-#include "fontbuild/ttx_xml_edit.hpp"
+#include "fontbuild/os2_patch.hpp"
 
 #include "platform/buffered_writer.hpp"
 #include "platform/console.hpp"

@@ -3,7 +3,7 @@
 #include <random>
 #include <regex>
 
-#include "fontbuild/ttx_xml_edit.hpp"
+#include "fontbuild/os2_patch.hpp"
 #include "platform/stop.hpp"
 #include "support/test_support.hpp"
 
