@@ -3,6 +3,7 @@
 
     /usr/bin/python3 tools/check_finished_font.py check TTF BDF SCRIPT
     /usr/bin/python3 tools/check_finished_font.py run DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
+    /usr/bin/python3 tools/check_finished_font.py run-woff2 DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
     /usr/bin/python3 tools/check_finished_font.py expect TTF REPORT PIXELS CODE:ADVANCE...
 
 `check` looks at a font already built against the BDF font it was built
@@ -18,6 +19,10 @@ BDF advances, none of them .notdef; fontconfig (fc-query) must read the
 script's family name, and the spacing the BDF advances give (dual for
 half-width ANK beside full-width kanji, proportional when the ANK glyphs are
 narrower or wider than half).
+
+`run-woff2` does what `run` does with "batch"."woff2" set, and then checks
+the WOFF2 font: the OpenType Sanitizer must accept it, and fontTools must
+decode it to the tables of the TrueType font.
 
 `expect` checks a font for the given code points (hexadecimal) and advances:
 in the cmap, with an outline inside the line metrics, the advance, a bitmap in
@@ -170,11 +175,50 @@ def run(dotkiln, sample, work, font_type):
                  os.path.join(work, config["fontForgeScript"]))
 
 
+def woff2_problems(ttf_path, woff2_path):
+    from fontTools.ttLib import TTFont
+    problems = []
+    _, rejected = font_clients.sanitizer(woff2_path)
+    problems += rejected
+    ttf, woff2 = TTFont(ttf_path), TTFont(woff2_path)
+    if woff2.flavor != "woff2":
+        problems.append("%s is no WOFF2 font (flavor %r)" % (woff2_path, woff2.flavor))
+    if sorted(ttf.keys()) != sorted(woff2.keys()):
+        problems.append("tables differ: %s and %s" % (sorted(ttf.keys()), sorted(woff2.keys())))
+    # The container's own: the whole-font checksum, and the head flag that
+    # says the font went through the WOFF2 transforms.
+    woff2["head"].checkSumAdjustment = ttf["head"].checkSumAdjustment
+    woff2["head"].flags &= ~(1 << 11)
+    for tag in sorted(set(ttf.keys()) & set(woff2.keys()) - {"GlyphOrder"}):
+        if ttf[tag].compile(ttf) != woff2[tag].compile(woff2):
+            problems.append("the %s table of the WOFF2 font differs from the TrueType font's" % tag)
+    return problems
+
+
+def run_woff2(dotkiln, sample, work, font_type):
+    woff2_name = "pcengine%s.woff2" % font_type
+    work, config, result = run_on_sample(dotkiln, sample, os.path.abspath(os.path.join(work, "woff2" + font_type)),
+                                         font_type, batch=True, batch_settings={"woff2": woff2_name})
+    generated = re.findall(r"^generated (.*)$", result.stdout, re.M)
+    if result.returncode != 0 or len(generated) != 2 or generated[1] != woff2_name:
+        print(result.stdout + result.stderr)
+        return 1
+    status = check(os.path.join(work, generated[0]), os.path.join(work, config["outputBdf"]),
+                   os.path.join(work, config["fontForgeScript"]))
+    problems = woff2_problems(os.path.join(work, generated[0]), os.path.join(work, woff2_name))
+    for problem in problems:
+        print(problem)
+    print("WOFF2 %s: %s" % (woff2_name, "problems" if problems else "accepted, same tables as the TrueType font"))
+    return 1 if problems or status else 0
+
+
 def main(argv):
     if len(argv) == 5 and argv[1] == "check":
         return check(*argv[2:])
     if len(argv) == 6 and argv[1] == "run":
         return run(os.path.abspath(argv[2]), os.path.abspath(argv[3]), argv[4], argv[5])
+    if len(argv) == 6 and argv[1] == "run-woff2":
+        return run_woff2(os.path.abspath(argv[2]), os.path.abspath(argv[3]), argv[4], argv[5])
     if len(argv) >= 5 and argv[1] == "expect":
         return expect(argv[2], argv[3], argv[4], argv[5:])
     raise SystemExit(__doc__)

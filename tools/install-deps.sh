@@ -10,5 +10,5 @@ $SUDO apt-get install -y \
   cmake make g++ clang libclang-rt-14-dev pkg-config \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   nlohmann-json3-dev libutf8proc-dev \
-  potrace fontforge-nox fonttools python3 python3-fonttools python3-freetype python3-pil \
+  potrace fontforge-nox fonttools python3 python3-fonttools python3-brotli python3-freetype python3-pil \
   xfonts-shinonome pcf2bdf

@@ -89,7 +89,7 @@ std::vector<RunFile> needed_files(const Conversion& conversion, const Options& o
   for (const RunFileRow& row : run_file_rows) {
     bool needed = true;
     if (row.need == FileNeed::font_type) needed = row.key == conversion.font.header || row.key == conversion.font.ank_font;
-    if (row.need == FileNeed::batch) needed = options.batch;
+    if (row.need == FileNeed::batch || row.need == FileNeed::batch_optional) needed = options.batch;
     if (!needed) continue;
     std::string path;
     switch (row.key) {
@@ -107,7 +107,8 @@ void require_settings(const Conversion& conversion) {
   for (const RunFile& file : conversion.files) {
     const RunFileRow& row = *file.row;
     // Options have their defaults; an optional key may stay empty.
-    if (row.record == "-" || row.need == FileNeed::optional || !file.path.empty()) continue;
+    const bool optional = row.need == FileNeed::optional || row.need == FileNeed::batch_optional;
+    if (row.record == "-" || optional || !file.path.empty()) continue;
     throw Stop{row.stop, not_set_text(row, conversion.config_filename)};
   }
 }

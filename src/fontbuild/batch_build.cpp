@@ -8,6 +8,7 @@
 #include "fontbuild/os2_patch.hpp"
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
+#include "platform/path_join.hpp"
 #include "platform/process_start.hpp"
 #include "platform/stop.hpp"
 
@@ -24,6 +25,63 @@ std::vector<ProgramCall> tracer_calls(const std::string& potrace, const std::vec
   }
   return calls;
 }
+
+namespace {
+
+// Runs `program` to write `font` beside its place, and puts it there when
+// the program has succeeded, so a failed step leaves the font of an earlier
+// run as it was.
+void write_by_program(const std::string& program, const std::string& font, const char* words,
+                      const std::string& suffix, const std::vector<std::string>& args_before_output,
+                      const std::vector<std::string>& inputs) {
+  const std::string partial = font + ".partial" + suffix;
+  remove_file(partial);
+  std::vector<std::string> args = args_before_output;
+  args.insert(args.end(), {"-o", partial});
+  args.insert(args.end(), inputs.begin(), inputs.end());
+  try {
+    run_external_program(program, args);
+    if (path_state(partial) == PathState::missing)
+      fatal_stop(program + " ended without writing " + words + " " + font);
+    stop_on_failure(StopKind::fatal, [&] { replace_file(partial, font); });
+  } catch (...) {
+    remove_file(partial);
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string fonttools_beside(const std::string& ttx) {
+  const std::size_t last = ttx.find_last_of(path_separator == '/' ? "/" : "\\/");
+  const std::string folder = last == std::string::npos ? std::string() : ttx.substr(0, last + 1);
+  const std::string name = ttx.substr(folder.size());
+  const std::size_t dot = name.rfind('.');
+  return folder + "fonttools" + (dot == std::string::npos ? std::string() : name.substr(dot));
+}
+
+namespace {
+
+// The finished font as WOFF2, by fontTools' own command: the tables go over
+// as they are (ttx merges into no other flavour, and its XML would lose
+// blanks in names), so only the container differs.
+void write_woff2(const BatchSettings& batch, const std::string& ttf_filename) {
+  const std::string fonttools = fonttools_beside(batch.ttx);
+  console_line("executing", fonttools);
+  try {
+    write_by_program(fonttools, batch.woff2, "the WOFF2 web font", ".woff2", {"ttLib.woff2", "compress"},
+                     {ttf_filename});
+  } catch (Stop& stop) {
+    // fontTools compresses WOFF2 with Python's brotli module, an extra of its own.
+    if (stop.text.find("brotli") != std::string::npos)
+      stop.text += "\nWOFF2 needs Python's brotli module for fontTools: apt-get install python3-brotli on Debian, "
+                   "pip install brotli on Windows; or leave \"batch\".\"woff2\" unset";
+    throw;
+  }
+  console_line("generated", batch.woff2);
+}
+
+}  // namespace
 
 void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
                  const std::string& ttf_filename) {
@@ -45,22 +103,10 @@ void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& 
   patch_average_width(batch.os2_dump, run_file_row(FileKey::os2_dump).read_limit, batch.patched_os2_dump,
                       conversion.verbose_mode);
 
-  // The finished font is written beside its place and put there when ttx has
-  // succeeded, so a failed merge leaves the font of an earlier run as it was.
   console_line("executing", batch.ttx);
-  const std::string partial = ttf_filename + ".partial.ttf";
-  remove_file(partial);
-  try {
-    run_external_program(batch.ttx, {"-m", setting.work_ttf, "-o", partial, batch.patched_os2_dump});
-    if (path_state(partial) == PathState::missing)
-      fatal_stop(batch.ttx + " ended without writing the finished font " + ttf_filename);
-    stop_on_failure(StopKind::fatal, [&] { replace_file(partial, ttf_filename); });
-  } catch (...) {
-    remove_file(partial);
-    throw;
-  }
-
+  write_by_program(batch.ttx, ttf_filename, "the finished font", ".ttf", {"-m", setting.work_ttf}, {batch.patched_os2_dump});
   console_line("generated", ttf_filename);
+  if (!batch.woff2.empty()) write_woff2(batch, ttf_filename);
 }
 
 }  // namespace dotkiln

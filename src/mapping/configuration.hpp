@@ -23,6 +23,7 @@ struct BatchSettings {
   std::string os2_dump;
   std::string patched_os2_dump;
   std::string font_version;
+  std::string woff2;  // the web font written beside the finished font; none when empty
 };
 
 struct Configuration {

@@ -28,7 +28,7 @@ constexpr StopKind error = StopKind::error;
 
 }  // namespace
 
-const std::array<RunFileRow, 21> run_file_rows = {{
+const std::array<RunFileRow, 22> run_file_rows = {{
     {config, "-", "config", "the configuration file", read, always, fatal, config_limit, nullptr},
     {image, "-", "image", "the System Card image", read, always, error, image_limit, nullptr},
     {finished_font, "-", "ttf", "the finished font", made, batch, fatal, 0, nullptr},
@@ -69,6 +69,9 @@ const std::array<RunFileRow, 21> run_file_rows = {{
     {ttx, "batch", "ttxExe", "ttx", program, batch, fatal, 0, [](Configuration& c) { return &c.batch.ttx; }},
     {font_version, "batch", "fontVersion", "the font version", text, optional, fatal, 0,
      [](Configuration& c) { return &c.batch.font_version; }},
+    // Asked for by setting it; merged by ttx beside the finished font.
+    {woff2, "batch", "woff2", "the WOFF2 web font", made, batch_optional, fatal, 0,
+     [](Configuration& c) { return &c.batch.woff2; }},
 }};
 
 const RunFileRow& run_file_row(FileKey key) {

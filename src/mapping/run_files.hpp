@@ -37,6 +37,7 @@ enum class FileKey {
   fontforge,
   ttx,
   font_version,
+  woff2,
 };
 
 enum class FileRole {
@@ -54,6 +55,7 @@ enum class FileNeed {
   font_type,  // the runs of a font type that names it (a BDF header, an ANK font)
   batch,      // batch mode
   optional,   // may be left unset
+  batch_optional,  // batch mode, when set
 };
 
 struct RunFileRow {
@@ -69,7 +71,7 @@ struct RunFileRow {
 };
 
 // The table, in the order its "is not set" checks run.
-extern const std::array<RunFileRow, 21> run_file_rows;
+extern const std::array<RunFileRow, 22> run_file_rows;
 
 const RunFileRow& run_file_row(FileKey key);
 

@@ -158,6 +158,47 @@ TEST(TracerCalls, OnePerProcessorEachWithinTheCommandLine) {
   EXPECT_EQ(tiles_of(tracer_calls("potrace", {tiles[0], tiles[1]}, 8)), (Lists{{tiles[0]}, {tiles[1]}}));
 }
 
+// "batch"."woff2" asks for the same font as WOFF2, made by fontTools'
+// command beside ttx from the finished font; a missing brotli module is named.
+TEST_F(BatchBuild, Woff2IsMadeFromTheFinishedFont_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+  BatchSettings& batch = conversion.config.batch;
+  batch.woff2 = dir.file("font.woff2");
+  const std::string fonttools = stand_in("fonttools", 0, "printf 'woff2' > \"$4\"\n");
+  const std::vector<std::string> out = lines_of(run(""));
+  ASSERT_EQ(out.size(), 7u);
+  EXPECT_EQ(out[4], "generated pcengine_12a8_V3.0.ttf");
+  EXPECT_EQ(out[5], "executing " + fonttools);
+  EXPECT_EQ(out[6], "generated " + batch.woff2);
+  EXPECT_EQ(read_file(batch.woff2), "woff2");
+  EXPECT_NE(calls().find("fonttools\n<ttLib.woff2>\n<compress>\n<-o>\n<" + batch.woff2 +
+                         ".partial.woff2>\n<pcengine_12a8_V3.0.ttf>\n"),
+            std::string::npos)
+      << calls();
+
+  stand_in("fonttools", 1, "echo \"ModuleNotFoundError: No module named 'brotli'\" >&2\n");
+  std::optional<Stop> stop;
+  run("", &stop);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->kind, StopKind::fatal);
+  EXPECT_EQ(stop->text, fonttools + " ended with exit status 1; the last lines it wrote:\n"
+                        "  ModuleNotFoundError: No module named 'brotli'\n"
+                        "WOFF2 needs Python's brotli module for fontTools: apt-get install python3-brotli on Debian, "
+                        "pip install brotli on Windows; or leave \"batch\".\"woff2\" unset");
+  EXPECT_EQ(read_file(batch.woff2), "woff2");  // the earlier one stays
+  EXPECT_FALSE(testing::file_exists(batch.woff2 + ".partial.woff2"));
+}
+
+TEST(FonttoolsBeside, TtxFolderAndExtension) {
+  const char* cases[][3] = {
+      {"ttx", "fonttools", "fonttools"},
+      {"/usr/bin/ttx", "/usr/bin/fonttools", "/usr/bin/fonttools"},
+      {"C:\\Python\\Scripts\\ttx.exe", "fonttools.exe", "C:\\Python\\Scripts\\fonttools.exe"},
+      {"./tools/ttx.exe", "./tools/fonttools.exe", "./tools/fonttools.exe"},
+  };
+  for (const auto& [ttx, posix, windows] : cases) EXPECT_EQ(fonttools_beside(ttx), testing::on_windows ? windows : posix);
+}
+
 TEST_F(BatchBuild, TtfNameIsTheOutput_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
   conversion.font = font_type_row(FontType::font16k12);

@@ -345,15 +345,6 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "  fontforge message\n",
        call("potrace", trace_args({"pbm\\u0000.pbm", "pbm\\u0041.pbm"})) +
            call("fontforge", {"-script", "createttf.pe", "1.0"})},
-      {"empty FontForge",
-       {.potrace = "{bin}\\potrace.exe", .fontforge = ""},
-       {},
-       "",
-       {},
-       // Found before anything is written or started.
-       "",
-       "dotkiln.json: \"batch\".\"fontForgeExe\" (FontForge) is not set\n",
-       ""},
   };
   const std::filesystem::path bin = scratch / "stand-ins";
   copy_stand_ins(bin);
@@ -384,6 +375,22 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
     EXPECT_EQ(run.err, fill(c.err));
     EXPECT_EQ(calls(), c.calls);
   }
+}
+
+// A program that is not set is found before anything is written or started.
+TEST_F(BatchRun, UnsetProgramStopsBeforeAnything) {
+  Settings settings;
+  settings.potrace = "potrace";
+  settings.fontforge = "";
+  const std::filesystem::path folder = scratch / "unset";
+  write_inputs(folder, settings);
+  std::filesystem::remove(log);
+  const ProgramRun run = run_batch(folder, {}, {});
+  EXPECT_EQ(run.status, 2u);
+  EXPECT_EQ(run.out, "batch_mode true\njson_filename dotkiln.json\nfont_type 12\n");
+  EXPECT_EQ(run.err, "dotkiln.json: \"batch\".\"fontForgeExe\" (FontForge) is not set\n");
+  EXPECT_EQ(calls(), "");
+  EXPECT_FALSE(std::filesystem::exists(folder / "out.bdf"));
 }
 
 // More tiles under a longer folder name than one command line holds: the

@@ -11,14 +11,16 @@ import shutil
 import subprocess
 
 
-def run_on_sample(dotkiln, sample, work, font_type, batch=False):
-    """Returns (work directory, configuration, completed process)."""
+def run_on_sample(dotkiln, sample, work, font_type, batch=False, batch_settings=None):
+    """Returns (work directory, configuration, completed process).
+    `batch_settings` are added to the configuration's "batch" record."""
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     with open(os.path.join(sample, "dotkiln%s.json" % font_type), encoding="utf-8") as f:
         config = json.load(f)
     for key, value in config["data"].items():
         config["data"][key] = os.path.join(sample, value)
+    config["batch"].update(batch_settings or {})
     config_path = os.path.join(work, "dotkiln.json")
     with open(config_path, "w", encoding="utf-8") as f:
         json.dump(config, f)
