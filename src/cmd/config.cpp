@@ -139,6 +139,9 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     }
     const std::size_t mistake = position > 0 ? std::min(position - 1, text_.size()) : 0;
     error_ = filename_ + ": invalid JSON: parse error at " + position_text(text_, mistake) + ": " + what;
+    // "C:\path" in JSON: a single backslash begins an escape.
+    if (what.find("forbidden character after backslash") != std::string::npos)
+      error_ += "; a backslash in JSON begins an escape: write each one in a path as \\\\, or use /";
     return false;
   }
 

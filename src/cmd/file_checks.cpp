@@ -4,6 +4,7 @@
 
 #include "fontbuild/tile_list.hpp"
 #include "output/pbm_writer.hpp"
+#include "platform/failure.hpp"
 #include "platform/file_io.hpp"
 #include "platform/output_guard.hpp"
 #include "platform/path_join.hpp"
@@ -24,7 +25,7 @@ bool names_a_place(const RunFile& file) {
 
 // "header.bdf ("data"."bdfHeader12", the BDF header)"
 std::string named(const RunFile& file) {
-  return file.path + " (" + key_text(*file.row) + ", " + std::string(file.row->words) + ")";
+  return shown_path(file.path) + " (" + key_text(*file.row) + ", " + std::string(file.row->words) + ")";
 }
 
 [[noreturn]] void clash(const RunFile& output, const RunFile& other) {
@@ -33,15 +34,23 @@ std::string named(const RunFile& file) {
 }
 
 // What stands at an output's place must be writable there without harm.
-void check_output_place(const RunFile& file) {
+void check_output_place(const RunFile& file, bool batch) {
   const RunFileRow& row = *file.row;
   switch (path_kind(file.path)) {
     case PathKind::missing:
-    case PathKind::regular:
     case PathKind::unknown:  // opening it says what is wrong
       return;
+    case PathKind::regular: {
+      // Held open by another program (on Windows, an installed font is) or
+      // read-only: found now, not after the programs have run.
+      if (row.role == FileRole::made && !batch) return;
+      const bool finished = row.key == FileKey::finished_font || row.key == FileKey::woff2;
+      stop_on_failure(finished ? StopKind::error : row.stop,
+                      [&] { check_replaceable(file.path, row.role == FileRole::made); });
+      return;
+    }
     case PathKind::directory:
-      throw Stop{row.stop, "open " + file.path + ": Is a directory", "open", file.path};
+      throw Stop{row.stop, "open " + shown_path(file.path) + ": Is a directory", "open", file.path};
     case PathKind::character_device:
       // dotkiln writes a device in place; what a program makes, or dotkiln
       // renames into place, would take the device's place.
@@ -56,13 +65,14 @@ void check_output_place(const RunFile& file) {
 void check_tile_folder(const RunFile& folder, const std::vector<std::int32_t>& tile_codes) {
   const PathKind kind = folder.path.empty() ? PathKind::directory : path_kind(folder.path);
   if (kind != PathKind::directory && kind != PathKind::missing && kind != PathKind::unknown)
-    throw Stop{folder.row->stop, "open " + folder.path + ": Not a directory", "open", folder.path};
+    throw Stop{folder.row->stop, "open " + shown_path(folder.path) + ": Not a directory", "open", folder.path};
   if (kind != PathKind::directory) return;
   for (std::int32_t code : tile_codes) {
     const std::string tile = path_join(folder.path, pbm_tile_name(code));
     const PathKind tile_kind = path_kind(tile);
-    if (tile_kind == PathKind::directory) throw Stop{folder.row->stop, "open " + tile + ": Is a directory", "open", tile};
-    if (tile_kind == PathKind::other) error_stop(tile + " (a tile in " + key_text(*folder.row) +
+    if (tile_kind == PathKind::directory)
+      throw Stop{folder.row->stop, "open " + shown_path(tile) + ": Is a directory", "open", tile};
+    if (tile_kind == PathKind::other) error_stop(shown_path(tile) + " (a tile in " + key_text(*folder.row) +
                                                  ") is a FIFO, socket or block device, not a file; remove it");
   }
 }
@@ -76,7 +86,7 @@ void check_foreign_outlines(const RunFile& folder) {
   constexpr std::size_t shown = 5;
   for (std::size_t i = 0; i < foreign.size() && i < shown; ++i) names += (i > 0 ? ", " : "") + foreign[i];
   if (foreign.size() > shown) names += " and " + std::to_string(foreign.size() - shown) + " more";
-  const std::string where = folder.path.empty() ? "the working directory" : folder.path;
+  const std::string where = folder.path.empty() ? "the working directory" : shown_path(folder.path);
   error_stop(where + " (" + key_text(*folder.row) + ", the tile folder) holds " + names +
              ", named like outlines of tiles but with no tile beside them: FontForge would import them into the "
              "font; move them, or give " + key_text(*folder.row) + " a folder of its own");
@@ -120,7 +130,7 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
     if (file.row->role == FileRole::tile_folder) tile_folder = &file;
   }
   for (const RunFile& file : files) {
-    if (is_output(*file.row) && !file.path.empty()) check_output_place(file);
+    if (is_output(*file.row) && !file.path.empty()) check_output_place(file, batch);
   }
   if (tile_folder != nullptr) check_tile_folder(*tile_folder, tile_codes);
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -139,7 +149,8 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
       const std::size_t last = file.path.find_last_of(path_separator == '/' ? "/" : "\\/");
       const std::string name = last == std::string::npos ? file.path : file.path.substr(last + 1);
       if (is_tile_like_name(name) && lies_in_folder(file.path, tile_folder->path)) {
-        const std::string folder = tile_folder->path.empty() ? "the working directory" : tile_folder->path;
+        const std::string folder =
+            tile_folder->path.empty() ? "the working directory" : shown_path(tile_folder->path);
         error_stop(named(file) + " lies in the tile folder " + folder + " (" + key_text(*tile_folder->row) +
                    ") under a name the tiles and their outlines take (u*.pbm, u*.svg): they would overwrite it or "
                    "FontForge would import it; give it another name or place");

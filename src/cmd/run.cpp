@@ -183,10 +183,18 @@ void conversion_run(const Options& options) {
   try {
     run_stages(conversion, options);
   } catch (Stop& stop) {
-    // A path that could not be opened or read: say where it came from.
+    // A path that could not be opened or read, or a program that could not
+    // be started: say where it came from.
     if (stop.operation == "open" || stop.operation == "read") {
       if (const RunFile* file = file_of_path(conversion.files, stop.path))
         stop.text += " (" + path_origin(*file, conversion.config_filename) + ")";
+    } else if (stop.operation == "cannot start") {
+      for (const RunFile& file : conversion.files) {
+        if (file.row->role != FileRole::program || file.path != stop.path) continue;
+        stop.text += " (" + key_text(*file.row) + " in " + shown_path(conversion.config_filename) +
+                     "; install the program, or give its full path there)";
+        break;
+      }
     }
     throw;
   }

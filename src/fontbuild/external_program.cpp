@@ -16,7 +16,7 @@ struct CallInProgress {
   RunningProgram running;
   std::string log;
   bool started = false;
-  std::optional<std::string> failure;  // the stop text, once it failed
+  std::optional<Stop> failure;  // the stop, once it failed
 };
 
 // A program that floods its log gets only its stop text, without its words.
@@ -61,7 +61,7 @@ void run_external_programs(const std::vector<ProgramCall>& calls) {
       call.running = start_program(calls[i].program, calls[i].args, call.log);
       call.started = true;
     } catch (const Failure& failure) {
-      call.failure = failure.text();
+      call.failure = Stop{StopKind::fatal, failure.text(), failure.operation, failure.path};
       start_failed = true;  // the calls already started are still waited for
     }
   }
@@ -72,20 +72,22 @@ void run_external_programs(const std::vector<ProgramCall>& calls) {
       try {
         const ProgramEnd end = wait_program(call.running);
         if (end.by_signal) {
-          call.failure = failed_program_text(program + " was ended by signal " + std::to_string(end.status),
-                                             log_text(call.log));
+          call.failure = Stop{StopKind::fatal, failed_program_text(program + " was ended by signal " +
+                                                                       std::to_string(end.status),
+                                                                   log_text(call.log))};
         } else if (end.status != 0) {
-          call.failure = failed_program_text(program + " ended with exit status " + std::to_string(end.status),
-                                             log_text(call.log));
+          call.failure = Stop{StopKind::fatal, failed_program_text(program + " ended with exit status " +
+                                                                       exit_status_text(end.status),
+                                                                   log_text(call.log))};
         }
       } catch (const Failure& failure) {
-        call.failure = failure.text();
+        call.failure = Stop{StopKind::fatal, failure.text(), failure.operation, failure.path};
       }
     }
     if (!call.log.empty()) remove_file(call.log);
   }
   for (const CallInProgress& call : progress) {
-    if (call.failure) fatal_stop(*call.failure);
+    if (call.failure) throw *call.failure;
   }
 }
 

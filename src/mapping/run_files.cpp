@@ -1,5 +1,6 @@
 #include "mapping/run_files.hpp"
 
+#include "platform/failure.hpp"
 #include "platform/file_io.hpp"
 #include "platform/path_join.hpp"
 
@@ -122,14 +123,17 @@ const RunFile* file_of_path(const std::vector<RunFile>& files, const std::string
 
 std::string path_origin(const RunFile& file, const std::string& config_filename) {
   const RunFileRow& row = *file.row;
-  std::string source =
-      row.record == "-" ? std::string(row.words) + ", " + key_text(row) : key_text(row) + " in " + config_filename;
+  std::string source = row.record == "-" ? std::string(row.words) + ", " + key_text(row)
+                                         : key_text(row) + " in " + shown_path(config_filename);
+  // "C:\new\table.txt" in JSON holds a line feed: \n is an escape there.
+  if (row.record != "-" && has_control_character(file.path))
+    source += "; a backslash in JSON begins an escape (\\n, \\t): write each one as \\\\, or use /";
   if (!is_relative_path(file.path)) return source;
   return source + "; relative paths are taken from the working directory " + working_directory();
 }
 
 std::string not_set_text(const RunFileRow& row, const std::string& config_filename) {
-  return config_filename + ": " + key_text(row) + " (" + std::string(row.words) + ") is not set";
+  return shown_path(config_filename) + ": " + key_text(row) + " (" + std::string(row.words) + ") is not set";
 }
 
 }  // namespace dotkiln

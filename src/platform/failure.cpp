@@ -4,6 +4,41 @@
 
 namespace dotkiln {
 
+std::string Failure::text() const { return operation + " " + shown_path(path) + ": " + reason; }
+
+bool has_control_character(const std::string& path) {
+  for (const char character : path) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte < 0x20 || byte == 0x7F) return true;
+  }
+  return false;
+}
+
+std::string shown_path(const std::string& path) {
+  if (!has_control_character(path)) return path;
+  std::string shown;
+  for (const char character : path) {
+    const auto byte = static_cast<unsigned char>(character);
+    switch (character) {
+      case '\n': shown += "\\n"; break;
+      case '\t': shown += "\\t"; break;
+      case '\r': shown += "\\r"; break;
+      case '\f': shown += "\\f"; break;
+      case '\b': shown += "\\b"; break;
+      default:
+        if (byte < 0x20 || byte == 0x7F) {
+          constexpr char digits[] = "0123456789ABCDEF";
+          shown += "\\x";
+          shown += digits[byte >> 4];
+          shown += digits[byte & 0xF];
+        } else {
+          shown += character;
+        }
+    }
+  }
+  return shown;
+}
+
 std::string error_reason(int error_number) { return std::strerror(error_number); }
 
 void throw_failure(std::string operation, std::string path, int error_number) {

@@ -13,8 +13,16 @@ struct Failure {
   bool too_large = false;  // a read stopped at its size limit
 
   // "operation path: reason", as every message about a file reads.
-  std::string text() const { return operation + " " + path + ": " + reason; }
+  std::string text() const;
 };
+
+// `path` as messages show it: a control character (a line feed that a
+// single backslash before "n" in JSON made, say) as its escape, \n, \t,
+// \xNN, so the message stays on its line and shows what is there.
+std::string shown_path(const std::string& path);
+
+// Whether `path` holds a control character.
+bool has_control_character(const std::string& path);
 
 // The system's words for an errno value.
 std::string error_reason(int error_number);

@@ -40,6 +40,12 @@ FileHandle create_output_file(const std::string& path);
 // the file itself is writable. A regular file that is not writable is a
 // Failure "open PATH: Permission denied", as writing it in place would be.
 std::string replacement_path(const std::string& path);
+// Fails, as opening `path` to write it would, when the regular file there
+// cannot be written now: read-only, or held by another program (Windows
+// says "in use by another program"). With `renamed`, what matters is
+// whether it can be replaced: its folder must take a new file. Nothing is
+// changed; a path that does not exist passes.
+void check_replaceable(const std::string& path, bool renamed);
 // Puts `replacement` in the place of `path` in one step; a link keeps
 // pointing where it did, and anything but a regular file or nothing at all
 // in that place is a Failure "rename", left as it was.

@@ -32,6 +32,10 @@ RunningProgram start_program(const std::string& program, const std::vector<std::
 // Waits for the program to end; every started program must be waited for.
 ProgramEnd wait_program(const RunningProgram& running);
 
+// A program's exit status as messages show it: the number on POSIX; on
+// Windows an NTSTATUS crash code in hexadecimal with its name.
+std::string exit_status_text(std::int64_t status);
+
 // How many programs the machine runs at once (at least 1).
 unsigned processor_count();
 

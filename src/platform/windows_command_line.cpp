@@ -126,6 +126,34 @@ std::optional<std::string> found_only_in_current_folder(const std::string& progr
   return std::nullopt;
 }
 
+std::string windows_exit_status_text(std::int64_t status) {
+  if (status < 0xC0000000LL || status > 0xFFFFFFFFLL) return std::to_string(status);
+  static constexpr struct {
+    std::uint32_t code;
+    const char* name;
+  } known[] = {
+      {0xC0000005, "access violation"},
+      {0xC000001D, "illegal instruction"},
+      {0xC0000017, "out of memory"},
+      {0xC0000094, "integer division by zero"},
+      {0xC00000FD, "stack overflow"},
+      {0xC0000135, "a DLL was not found"},
+      {0xC0000139, "an entry point was not found in a DLL"},
+      {0xC0000142, "a DLL failed to start"},
+      {0xC000013A, "ended by Ctrl+C"},
+      {0xC0000374, "heap corruption"},
+      {0xC0000409, "stack buffer overrun"},
+  };
+  static constexpr char digits[] = "0123456789ABCDEF";
+  const auto code = static_cast<std::uint32_t>(status);
+  std::string text = "0x";
+  for (int shift = 28; shift >= 0; shift -= 4) text += digits[(code >> shift) & 0xF];
+  for (const auto& entry : known) {
+    if (entry.code == code) return text + " (" + entry.name + ")";
+  }
+  return text;
+}
+
 std::size_t windows_argument_cost(const std::string& argument) { return quote_windows_argument(argument).size() + 1; }
 
 }  // namespace dotkiln

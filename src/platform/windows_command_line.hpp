@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,6 +52,12 @@ std::optional<std::string> find_windows_program(const std::string& program, cons
 std::optional<std::string> found_only_in_current_folder(const std::string& program, const std::string& path_variable,
                                                         const std::string& pathext_variable,
                                                         const std::function<bool(const std::string&)>& is_file);
+
+// An exit status of a Windows program as messages show it: a crash leaves an
+// NTSTATUS value (0xC0000000 and up), shown in hexadecimal with its name when
+// it is a common one ("0xC0000005 (access violation)"); any other status in
+// decimal.
+std::string windows_exit_status_text(std::int64_t status);
 
 // The longest command line CreateProcessW takes, in UTF-16 units with the
 // terminating null. UTF-8 text never has fewer bytes than UTF-16 units, so

@@ -108,6 +108,10 @@ TEST(Configuration, RejectsWrongTypesAndInvalidJson) {
       // A string cut short by the end of its line: the mistake is at the end of
       // that line, not at the start of the next.
       {"{\n  \"pbmDir\": \"tiles\n}", "c.json: invalid JSON: parse error at line 2, column 19: syntax error"},
+      // A Windows path written with single backslashes.
+      {R"({"pbmDir": "C:\pbm"})",
+       "forbidden character after backslash; last read: '\"C:\\p'; a backslash in JSON begins an escape: write each one "
+       "in a path as \\\\, or use /"},
   };
   for (const auto& c : cases) {
     std::string error = decode_error(c.text);

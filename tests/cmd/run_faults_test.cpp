@@ -37,6 +37,12 @@ std::string garbage(std::size_t size) {
 // A line far longer than any buffer the readers use.
 const std::string long_line(1 << 20, 'x');
 
+// What the system says of a file another program holds (Windows) or that
+// may not be read or written (POSIX).
+const std::string denied =
+    testing::on_windows ? "in use by another program (close it, or uninstall the font, and run again)"
+                        : "Permission denied";
+
 const std::string null_device = testing::on_windows ? "NUL" : "/dev/null";
 
 // A complete set of inputs for a 12-dot run, with stand-ins for the external
@@ -220,7 +226,7 @@ FaultCase unreadable(const std::string& name, int status, const std::string& ori
 #endif
   };
   return {testing::on_windows ? "held open by another program" : "unreadable", prepare, {}, status,
-          "open " + name + ": Permission denied" + origin + "\n", std::move(check), !testing::on_windows};
+          "open " + name + ": " + denied + origin + "\n", std::move(check), !testing::on_windows};
 }
 
 TEST(RunFaults, TheUnbrokenWorkspaceBuildsTheFont) {
@@ -268,6 +274,26 @@ TEST(RunFaults, ConfigurationFile) {
        },
        {}, 0, ""},
       {"a very long value under an unknown key", [](Workspace& w) { w.config["comment"] = long_line; }, {}, 0, ""},
+  });
+}
+
+// A single backslash in a JSON path begins an escape: "tables\new.txt" holds a
+// line feed. The message shows it escaped, on one line, and says so.
+TEST(RunFaults, ControlCharacterInAPath) {
+  run_cases({
+      {"a line feed from \\n", [](Workspace& w) { w.config["data"]["cp932Table"] = "tables\new.txt"; }, {}, 2,
+       "open tables\\new.txt: No such file or directory (\"data\".\"cp932Table\" in dotkiln.json; a backslash in "
+       "JSON begins an escape (\\n, \\t): write each one as \\\\, or use /; relative paths are taken from the "
+       "working directory @)\n"},
+  });
+}
+
+// A program that cannot be started is named with its key.
+TEST(RunFaults, MissingProgram) {
+  run_cases({
+      {"tracer", [](Workspace& w) { w.config["batch"]["potraceExe"] = "./no-potrace"; }, {"-batch"}, 2,
+       "cannot start ./no-potrace: No such file or directory (\"batch\".\"potraceExe\" in dotkiln.json; install the "
+       "program, or give its full path there)\n"},
   });
 }
 
@@ -372,12 +398,16 @@ TEST(RunFaults, OutputsThatCannotBeWritten) {
   // another program holds open with no sharing cannot even be opened.
   run_cases({
       {"BDF font held open by another program", [](Workspace& w) { w.hold_open("out.bdf"); }, {}, 1,
-       "open out.bdf: Permission denied" + from_key("\"outputBdf\"") + "\n"},
+       "open out.bdf: " + denied + from_key("\"outputBdf\"") + "\n"},
       {"a tile held open by another program", [](Workspace& w) { w.make_dir("tiles"), w.hold_open("tiles/u0041.pbm"); },
-       {}, 1, "open " + path_join("tiles", "u0041.pbm") + ": Permission denied" + from_key("\"pbmDir\"") + "\n",
+       {}, 1, "open " + path_join("tiles", "u0041.pbm") + ": " + denied + from_key("\"pbmDir\"") + "\n",
        expect_no_bdf},
       {"FontForge script held open by another program", [](Workspace& w) { w.hold_open("font.pe"); }, {}, 1,
-       "open font.pe: Permission denied" + from_key("\"fontForgeScript\"") + "\n"},
+       "open font.pe: " + denied + from_key("\"fontForgeScript\"") + "\n"},
+      // An installed font or a font viewer holds the finished font: found before any program runs.
+      {"finished font held open by another program",
+       [](Workspace& w) { w.write("pcengine_12.ttf", "earlier"), w.hold_open("pcengine_12.ttf"); }, {"-batch"}, 1,
+       "open pcengine_12.ttf: " + denied + from("the finished font, -ttf") + "\n", expect_no_bdf},
   });
 #else
   run_cases({

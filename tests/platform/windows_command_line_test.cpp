@@ -212,5 +212,21 @@ TEST(WindowsProgramLookup, SuggestsTheCurrentFolderOnlyWhenPathLacksTheProgram) 
   EXPECT_EQ(found_only_in_current_folder("tools\\potrace", "C:\\bin", ".EXE", files.is_file()), std::nullopt);
 }
 
+TEST(WindowsExitStatus, CrashCodesInHexadecimalWithTheirNames) {
+  const struct {
+    std::int64_t status;
+    const char* text;
+  } cases[] = {
+      {0, "0"},
+      {3, "3"},
+      {3221225477, "0xC0000005 (access violation)"},
+      {3221225725, "0xC00000FD (stack overflow)"},
+      {3221225781, "0xC0000135 (a DLL was not found)"},
+      {0xC0001234, "0xC0001234"},
+      {0xFFFFFFFF, "0xFFFFFFFF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(windows_exit_status_text(c.status), c.text) << c.status;
+}
+
 }  // namespace
 }  // namespace dotkiln

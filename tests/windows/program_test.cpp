@@ -299,7 +299,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "executing potrace\n",
-       "cannot start potrace: No such file or directory\n",
+       "cannot start potrace: No such file or directory (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
       {"tracer in a missing folder",
        {.potrace = "C:\\no such folder\\potrace.exe"},
@@ -307,7 +307,8 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "executing C:\\no such folder\\potrace.exe\n",
-       "cannot start C:\\no such folder\\potrace.exe: No such file or directory\n",
+       "cannot start C:\\no such folder\\potrace.exe: No such file or directory "
+       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
       {"tracer only in the current folder",
        {.potrace = "potrace"},
@@ -315,8 +316,9 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "executing potrace\n",
+       // Said as the configuration writes it.
        "cannot start potrace: No such file or directory (the current folder is not searched; to use the one there, "
-       "write .\\potrace.exe)\n",
+       "write \".\\\\potrace.exe\") (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
       {"batch file",
        {.potrace = "tools\\potrace.bat"},
@@ -325,7 +327,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "executing tools\\potrace.bat\n",
        "cannot start tools\\potrace.bat: it is a batch file, which Windows runs through cmd.exe; name the program "
-       "itself\n",
+       "itself (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
       {"command file through PATH",
        {.potrace = "potrace"},
@@ -333,8 +335,29 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "path",
        {},
        "executing potrace\n",
-       "cannot start potrace: it is a batch file, which Windows runs through cmd.exe; name the program itself\n",
+       "cannot start potrace: it is a batch file, which Windows runs through cmd.exe; name the program itself "
+       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
+      // A batch file in the current folder is never suggested: it would be refused.
+      {"only a batch file in the current folder",
+       {.potrace = "potrace"},
+       {{"potrace.bat", batch_file}},
+       "",
+       {},
+       "executing potrace\n",
+       "cannot start potrace: No such file or directory (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       ""},
+      // A crash leaves an NTSTATUS value: shown in hexadecimal with its name.
+      {"FontForge crashes",
+       {.potrace = "{bin}\\potrace.exe", .fontforge = "{bin}\\fontforge.exe"},
+       {},
+       "",
+       {{"DOTKILN_STAND_IN_EXIT_FONTFORGE", "0xC0000005"}},
+       "executing {bin}\\potrace.exe\nexecuting {bin}\\fontforge.exe\n",
+       "{bin}\\fontforge.exe ended with exit status 0xC0000005 (access violation); the last lines it wrote:\n"
+       "  fontforge output\n  fontforge message\n",
+       call("potrace", trace_args({"pbm\\u0000.pbm", "pbm\\u0041.pbm"})) +
+           call("fontforge", {"-script", "createttf.pe", "1.0"})},
       {"FontForge fails",
        {.potrace = "{bin}\\potrace.exe", .fontforge = "{bin}\\fontforge.exe"},
        {},

@@ -120,6 +120,18 @@ std::string working_directory() {
   return error ? std::string(".") : folder;
 }
 
+void check_replaceable(const std::string& path, bool renamed) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (!renamed) {
+    if (::access(path.c_str(), W_OK) != 0) throw_failure("open", path, errno);
+    return;
+  }
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) throw_failure("open", path, errno);
+}
+
 PathKind path_kind(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? PathKind::missing : PathKind::unknown;

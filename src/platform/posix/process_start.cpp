@@ -63,6 +63,8 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
   return wait_program(start_program(program, args, output_log));
 }
 
+std::string exit_status_text(std::int64_t status) { return std::to_string(status); }
+
 unsigned processor_count() {
   const long count = ::sysconf(_SC_NPROCESSORS_ONLN);
   return count > 0 ? static_cast<unsigned>(count) : 1;

@@ -160,6 +160,16 @@ std::string working_directory() {
   return error ? std::string(".") : utf8_from_wide(folder.wstring());
 }
 
+void check_replaceable(const std::string& path, bool renamed) {
+  if (path_kind(path) != PathKind::regular) return;
+  // Opened as the write (or the rename) would open it, and closed again at once.
+  HANDLE file = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_WRITE | (renamed ? DELETE : 0),
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw_windows_failure("open", path, GetLastError());
+  CloseHandle(file);
+}
+
 PathKind path_kind(const std::string& path) {
   const std::wstring wide_path = wide_from_utf8(path);
   HANDLE existing = CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

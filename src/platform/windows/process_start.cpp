@@ -10,6 +10,7 @@
 #include "platform/wide_text.hpp"
 #include "platform/windows/system_error.hpp"
 #include "platform/windows_command_line.hpp"
+#include "platform/windows_path.hpp"
 
 namespace dotkiln {
 
@@ -29,14 +30,10 @@ bool is_file(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool ends_with_ignoring_case(const std::string& text, const std::string& ending) {
-  if (text.size() < ending.size()) return false;
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    const char character = text[text.size() - ending.size() + i];
-    const char lower = character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
-    if (lower != ending[i]) return false;
-  }
-  return true;
+// Windows runs a .bat or .cmd file through cmd.exe.
+bool is_batch_file(const std::string& file) {
+  return file.size() >= 4 && (equal_ignoring_case(file.substr(file.size() - 4), ".bat") ||
+                              equal_ignoring_case(file.substr(file.size() - 4), ".cmd"));
 }
 
 // The program file to start: looked up as the Windows shell does, but never
@@ -47,14 +44,19 @@ std::string program_file(const std::string& program) {
   if (std::optional<std::string> found = find_windows_program(program, path_variable, extensions, is_file)) {
     // Windows runs a batch file through cmd.exe, which would read every
     // argument (a tile path with % or &) as shell text.
-    if (ends_with_ignoring_case(*found, ".bat") || ends_with_ignoring_case(*found, ".cmd"))
+    if (is_batch_file(*found))
       throw Failure{"cannot start", program,
                     "it is a batch file, which Windows runs through cmd.exe; name the program itself"};
     return *found;
   }
   std::string reason = error_reason(ENOENT);
-  if (std::optional<std::string> local = found_only_in_current_folder(program, path_variable, extensions, is_file))
-    reason += " (the current folder is not searched; to use the one there, write " + *local + ")";
+  // Said as the configuration file writes it, and never for a batch file, which would be refused.
+  std::optional<std::string> local = found_only_in_current_folder(program, path_variable, extensions, is_file);
+  if (local && !is_batch_file(*local)) {
+    std::string json = "\"";
+    for (const char character : *local) json += character == '\\' ? std::string("\\\\") : std::string(1, character);
+    reason += " (the current folder is not searched; to use the one there, write " + json + "\")";
+  }
   throw Failure{"cannot start", program, reason};
 }
 
@@ -141,6 +143,8 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
                        const std::string& output_log) {
   return wait_program(start_program(program, args, output_log));
 }
+
+std::string exit_status_text(std::int64_t status) { return windows_exit_status_text(status); }
 
 unsigned processor_count() {
   SYSTEM_INFO information{};

@@ -20,8 +20,6 @@ static int errno_of(unsigned long error) {
     case ERROR_BAD_PATHNAME:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
     case ERROR_WRITE_PROTECT:
       return EACCES;
     case ERROR_DISK_FULL:
@@ -48,6 +46,9 @@ static int errno_of(unsigned long error) {
 }
 
 std::string windows_error_reason(unsigned long error) {
+  // A font viewer, an editor, or Windows itself for an installed font holds the file.
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+    return "in use by another program (close it, or uninstall the font, and run again)";
   if (const int number = errno_of(error)) return error_reason(number);
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
