@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds dotkiln, makes the sample inputs from free fonts in sample/, turns
 # them into a TrueType font with `dotkiln -batch` for the 16-dot font type, and
-# draws a specimen picture of that font.
+# draws a specimen picture and writes a specimen page of that font.
 # Needs the packages of tools/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,8 +25,10 @@ if [ -z "$ttf" ] || [ ! -f "$ttf" ]; then
   echo "dotkiln reported no finished font" >&2
   exit 1
 fi
-# Every glyph of the finished font as FreeType draws it, enlarged.
-/usr/bin/python3 "$root/tools/specimen.py" "$ttf" specimen16.png > /dev/null
+# Every glyph of the finished font as FreeType draws it, enlarged; and a page
+# on which a browser draws them from the font itself.
+/usr/bin/python3 "$root/tools/specimen.py" "$ttf" specimen16.png --page specimen16.html > /dev/null
 echo
 echo "The finished TrueType font is $root/sample/$ttf"
 echo "Its specimen picture is $root/sample/specimen16.png"
+echo "Its specimen page is $root/sample/specimen16.html (open it in a web browser)"

@@ -29,6 +29,8 @@ class Specimen:
     title: str
     height: int  # cell height in pixels
     glyphs: list
+    pixels: int = 0  # the font's size in pixels
+    ascent: int = 0  # pixels above the baseline
 
 
 def jis_code(code):
@@ -73,7 +75,7 @@ def from_bdf(path):
         ink = {(top + y, left + x) for y, row in enumerate(glyph.cells()) for x, bit in enumerate(row) if bit}
         glyphs.append(SpecimenGlyph(glyph.encoding, glyph.dwidth or width, ink))
     pixels = ascent + descent
-    return Specimen("%s: BDF bitmaps, %d px" % (path, pixels), pixels, glyphs)
+    return Specimen("%s: BDF bitmaps, %d px" % (path, pixels), pixels, glyphs, pixels, ascent)
 
 
 def from_truetype(path, pixels=None, embedded=False):
@@ -98,17 +100,21 @@ def from_truetype(path, pixels=None, embedded=False):
         ink = render_mono(face, code, baseline, embedded)
         glyphs.append(SpecimenGlyph(code, round(face.glyph.advance.x / 64), ink))
     how = "embedded bitmaps" if embedded else "outlines drawn by FreeType in monochrome"
-    return Specimen("%s: %s, %d px" % (path, how, pixels), height, glyphs)
+    return Specimen("%s: %s, %d px" % (path, how, pixels), height, glyphs, pixels, baseline)
+
+
+def is_bdf(path):
+    """Whether the file is a BDF font (it begins with STARTFONT)."""
+    try:
+        with open(path, "rb") as f:
+            return f.read(9) == b"STARTFONT"
+    except OSError as error:
+        raise SystemExit("open %s: %s" % (path, error.strerror))
 
 
 def read_font(path, pixels=None, embedded=False):
-    """A BDF font (it begins with STARTFONT) or a TrueType font."""
-    try:
-        with open(path, "rb") as f:
-            start = f.read(9)
-    except OSError as error:
-        raise SystemExit("open %s: %s" % (path, error.strerror))
-    if start == b"STARTFONT":
+    """A BDF font or a TrueType font."""
+    if is_bdf(path):
         return from_bdf(path)
     try:
         return from_truetype(path, pixels, embedded)
