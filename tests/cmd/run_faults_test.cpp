@@ -530,6 +530,13 @@ namespace {
 // Every entry of the workspace with its content, nothing left out.
 std::map<std::string, std::string> whole_snapshot(const Workspace& w) { return snapshot(w.dir.path()); }
 
+// dotkiln -batch in the workspace, with its -ttf when it has one.
+testing::ProgramResult run_batch(const Workspace& w) {
+  std::vector<std::string> args = {"-batch", "-image", "card.pce"};
+  if (!w.ttf.empty()) args.insert(args.end(), {"-ttf", w.ttf});
+  return testing::run_dotkiln_program(args, w.dir.path());
+}
+
 struct WrittenKey {
   std::string name;  // as the message names it
   std::function<void(Workspace&, const std::string&)> set;
@@ -569,9 +576,7 @@ TEST(RunFiles, AnOutputOnAnotherFileOfTheRunIsRefusedBeforeAnythingIsWritten) {
       key.set(w, target.path);
       w.write("dotkiln.json", w.config.dump());
       const auto before = whole_snapshot(w);
-      std::vector<std::string> args = {"-batch", "-image", "card.pce"};
-      if (!w.ttf.empty()) args.insert(args.end(), {"-ttf", w.ttf});
-      const auto r = testing::run_dotkiln_program(args, w.dir.path());
+      const auto r = run_batch(w);
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find(target.path + " ("), std::string::npos) << r.err;
       EXPECT_NE(r.err.find(key.name), std::string::npos) << r.err;
@@ -593,9 +598,7 @@ TEST(RunFiles, TwoOutputsOnOneFileAreRefused) {
     second.set(w, "same.out");
     w.write("dotkiln.json", w.config.dump());
     const auto before = whole_snapshot(w);
-    std::vector<std::string> args = {"-batch", "-image", "card.pce"};
-    if (!w.ttf.empty()) args.insert(args.end(), {"-ttf", w.ttf});
-    const auto r = testing::run_dotkiln_program(args, w.dir.path());
+    const auto r = run_batch(w);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(first.name), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(second.name), std::string::npos) << r.err;
@@ -614,9 +617,7 @@ TEST(RunFiles, DeviceNodesAreWrittenInPlaceOrRefused_NeedsMknod) {
     if (!testing::make_null_device(w.path("device"))) GTEST_SKIP() << "making a device node needs root";
     key.set(w, "device");
     w.write("dotkiln.json", w.config.dump());
-    std::vector<std::string> args = {"-batch", "-image", "card.pce"};
-    if (!w.ttf.empty()) args.insert(args.end(), {"-ttf", w.ttf});
-    const auto r = testing::run_dotkiln_program(args, w.dir.path());
+    const auto r = run_batch(w);
     const bool in_place = key.name == "\"outputBdf\"" || key.name == "\"fontForgeScript\"" ||
                           key.name == "\"batch\".\"editedTtxXml\"";
     if (in_place) {
