@@ -65,7 +65,8 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     // The keys and the fields they fill come from the table of the run's files.
     for (const RunFileRow& row : run_file_rows) {
       if (row.field == nullptr) continue;
-      std::vector<Field>& fields = row.record == "data" ? data_fields_ : row.record == "batch" ? batch_fields_ : top_fields_;
+      std::vector<Field>& fields =
+          row.record == "data" ? data_fields_ : row.record == "batch" ? batch_fields_ : top_fields_;
       fields.push_back({row.name, row.field(setting)});
     }
     top_fields_.push_back({"data", nullptr, &data_fields_});

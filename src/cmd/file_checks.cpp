@@ -20,7 +20,8 @@ bool is_output(const RunFileRow& row) { return row.role == FileRole::written || 
 bool names_a_place(const RunFile& file) {
   if (file.path.empty() || file.row->role == FileRole::text || file.row->role == FileRole::tile_folder) return false;
   if (file.row->role != FileRole::program) return true;
-  return file.path.find('/') != std::string::npos || (path_separator == '\\' && file.path.find('\\') != std::string::npos);
+  return file.path.find('/') != std::string::npos ||
+         (path_separator == '\\' && file.path.find('\\') != std::string::npos);
 }
 
 // "header.bdf ("data"."bdfHeader12", the BDF header)"
@@ -98,7 +99,8 @@ std::vector<RunFile> needed_files(const Conversion& conversion, const Options& o
   std::vector<RunFile> files;
   for (const RunFileRow& row : run_file_rows) {
     bool needed = true;
-    if (row.need == FileNeed::font_type) needed = row.key == conversion.font.header || row.key == conversion.font.ank_font;
+    if (row.need == FileNeed::font_type)
+      needed = row.key == conversion.font.header || row.key == conversion.font.ank_font;
     if (row.need == FileNeed::batch || row.need == FileNeed::batch_optional) needed = options.batch;
     if (!needed) continue;
     std::string path;

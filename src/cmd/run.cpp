@@ -87,8 +87,8 @@ std::string header_with_true_count(const std::string& header, const std::string&
   const std::optional<std::string_view> said = chars_value(header);
   if (!said || *said == std::to_string(count)) return header;
   error_write("warning: " + header_file + " (" + key_text(run_file_row(font.header)) + "): the header says CHARS " +
-              std::string(*said) + ", but the font holds " + std::to_string(count) + " glyphs; the BDF font says CHARS " +
-              std::to_string(count) + "\n");
+              std::string(*said) + ", but the font holds " + std::to_string(count) +
+              " glyphs; the BDF font says CHARS " + std::to_string(count) + "\n");
   return with_chars(header, count);
 }
 
@@ -167,7 +167,8 @@ void run_stages(Conversion& conversion, const Options& options) {
   write_bdf_header(bdf_header, *bdf_writer);
   write_ank_glyphs(ank_glyphs, output);
   std::int64_t position = font.glyph_start_offset;
-  for (const KanjiRun& run : kanji_runs) write_kanji_run(conversion, image, position, run.start_code, run.count, output);
+  for (const KanjiRun& run : kanji_runs)
+    write_kanji_run(conversion, image, position, run.start_code, run.count, output);
   write_extra_glyph(conversion, output);
   end_bdf_font(*bdf_writer);
 

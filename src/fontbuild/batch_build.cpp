@@ -104,7 +104,8 @@ void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& 
                       conversion.verbose_mode);
 
   console_line("executing", batch.ttx);
-  write_by_program(batch.ttx, ttf_filename, "the finished font", ".ttf", {"-m", setting.work_ttf}, {batch.patched_os2_dump});
+  write_by_program(batch.ttx, ttf_filename, "the finished font", ".ttf", {"-m", setting.work_ttf},
+                   {batch.patched_os2_dump});
   console_line("generated", ttf_filename);
   if (!batch.woff2.empty()) write_woff2(batch, ttf_filename);
 }

@@ -10,7 +10,8 @@ namespace dotkiln {
 
 // Drives the tracer, FontForge and ttx to the finished TrueType font
 // `ttf_filename`, with the OS/2 average character width set to 1024 in
-// between, and, when "batch"."woff2" names one, the same font as WOFF2. `tile_codes` are the code points of the tiles the run wrote: the
+// between, and, when "batch"."woff2" names one, the same font as WOFF2.
+// `tile_codes` are the code points of the tiles the run wrote: the
 // tracer gets exactly those. A failed step is a fatal stop. The run has
 // checked every setting and path the build uses before it wrote anything.
 void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
