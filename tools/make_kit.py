@@ -3,6 +3,7 @@
 into a directory, from free sources only.
 
     /usr/bin/python3 tools/make_kit.py DIR [--inputs-in FOLDER] [--windows]
+    /usr/bin/python3 tools/make_kit.py --list
 """
 
 import sys

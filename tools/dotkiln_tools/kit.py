@@ -1,6 +1,7 @@
 """Writes dotkiln's input kit: everything a run needs but the card image.
 
     /usr/bin/python3 tools/make_kit.py DIR [--inputs-in FOLDER] [--windows]
+    /usr/bin/python3 tools/make_kit.py --list
 
 Everything comes from Debian packages (xfonts-shinonome, pcf2bdf,
 fontforge-nox and Python's own cp932 codec), and the same packages give the
@@ -23,7 +24,8 @@ The configurations name the inputs by their bare names, which suits a run
 from DIR itself, or under FOLDER (--inputs-in) where the kit is installed.
 Outputs stay relative, so they land in the folder dotkiln runs in.
 --windows names the batch programs where the Windows README has the user
-put them.
+put them. --list prints the names of the kit's files, one a line, for the
+build to install.
 """
 
 import argparse
@@ -52,6 +54,18 @@ FONT_TYPES = {
     "12a8": (12, "header12.bdf"),
     "16k12": (16, "header16.bdf"),
 }
+
+INPUT_FILES = ["cp932.txt", "header12.bdf", "header16.bdf", "ank6x12.bdf", "ank8x16.bdf", "ank8x12.bdf",
+               "template12.sfd", "template16.sfd"]
+
+
+def config_name(font_type):
+    return "dotkiln%s.json" % font_type
+
+
+def kit_files():
+    return INPUT_FILES + ["NOTICE"] + [config_name(font_type) for font_type in FONT_TYPES]
+
 
 # The batch programs as the configurations name them: on Linux from PATH; on
 # Windows, potrace beside dotkiln.exe (its download is a bare zip), FontForge
@@ -308,16 +322,22 @@ def make_kit(directory, inputs_in="", programs=LINUX_PROGRAMS):
     make_template(directory, "template16.sfd", 16)
     write(os.path.join(directory, "NOTICE"), NOTICE)
     for font_type in FONT_TYPES:
-        write(os.path.join(directory, "dotkiln%s.json" % font_type),
+        write(os.path.join(directory, config_name(font_type)),
               config_text(make_config(font_type, inputs_in, programs)))
 
 
 def main(argv):
     parser = argparse.ArgumentParser(prog="make_kit.py", description="Writes dotkiln's input kit into DIR.")
-    parser.add_argument("directory", metavar="DIR")
+    parser.add_argument("directory", metavar="DIR", nargs="?")
     parser.add_argument("--inputs-in", metavar="FOLDER", default="",
                         help="the folder the configurations name the inputs in (default: bare names)")
     parser.add_argument("--windows", action="store_true",
                         help="name the batch programs as the Windows README installs them")
+    parser.add_argument("--list", action="store_true", help="print the names of the kit's files and stop")
     args = parser.parse_args(argv[1:])
+    if args.list:
+        print("\n".join(kit_files()))
+        return
+    if args.directory is None:
+        parser.error("DIR is needed")
     make_kit(args.directory, args.inputs_in, WINDOWS_PROGRAMS if args.windows else LINUX_PROGRAMS)
