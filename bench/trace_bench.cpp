@@ -46,10 +46,16 @@ Sample make_tiles(const fs::path& sample) {
   std::ifstream config_in(sample / "dotkiln16.json");
   std::string config((std::istreambuf_iterator<char>(config_in)), std::istreambuf_iterator<char>());
   // The sample's relative input paths, taken from the sample folder.
+  // Quoted by appending: GCC 12 at -O3 warns (-Wrestrict) on "\"" + key + "\"", a known false alarm.
+  const auto quoted = [](const std::string& text) {
+    std::string result(1, '"');
+    result.append(text).push_back('"');
+    return result;
+  };
   for (const char* key : {"cp932.txt", "header16.bdf", "ank8x16.bdf", "template16.sfd"}) {
-    const std::string quoted = std::string("\"") + key + "\"";
-    if (const std::size_t at = config.find(quoted); at != std::string::npos)
-      config.replace(at, quoted.size(), "\"" + (sample / key).string() + "\"");
+    const std::string name = quoted(key);
+    if (const std::size_t at = config.find(name); at != std::string::npos)
+      config.replace(at, name.size(), quoted((sample / key).string()));
   }
   std::ofstream(options.config) << config;
   const fs::path old = fs::current_path();

@@ -1,10 +1,36 @@
-# Installing and packaging: the program, its man page and the README in the
-# usual places (GNUInstallDirs), and a Debian package made with
+# Installing and packaging: the program, its man page, the input kit and the
+# README for someone with the installed program and a card, in the usual
+# places (GNUInstallDirs), and a Debian package made with
 #   cpack -G DEB   (in the build folder)
+# The Windows build makes dotkiln-VERSION-windows-x64.zip instead.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/kit.cmake)
 
 install(TARGETS dotkiln RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(WIN32)
+  # dotkiln.exe, the kit with configurations for a run from the unzipped
+  # folder, the README and the NOTICE as Windows text files.
+  set(DOTKILN_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/dotkiln-${PROJECT_VERSION}-windows-x64.zip)
+  add_custom_command(OUTPUT ${DOTKILN_WINDOWS_ZIP}
+    COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${DOTKILN_WINDOWS_ZIP}
+            $<TARGET_FILE:dotkiln> ${PROJECT_SOURCE_DIR}/docs/windows-README.txt ${DOTKILN_KIT_OUTPUTS}
+    DEPENDS dotkiln ${DOTKILN_KIT_OUTPUTS} ${PROJECT_SOURCE_DIR}/docs/windows-README.txt
+            ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${DOTKILN_KIT_SOURCES}
+    COMMENT "Making ${DOTKILN_WINDOWS_ZIP}"
+    VERBATIM)
+  add_custom_target(dotkiln_windows_zip ALL DEPENDS ${DOTKILN_WINDOWS_ZIP})
+  return()
+endif()
+
+install(FILES docs/package-README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
+list(TRANSFORM DOTKILN_KIT_INPUTS PREPEND ${DOTKILN_KIT_BUILD_DIR}/ OUTPUT_VARIABLE DOTKILN_KIT_INPUT_PATHS)
+install(FILES ${DOTKILN_KIT_INPUT_PATHS} DESTINATION ${CMAKE_INSTALL_DATADIR}/dotkiln)
+install(CODE "
+  set(DOTKILN_KIT_BUILD_DIR \"${DOTKILN_KIT_BUILD_DIR}\")
+  set(DOTKILN_KIT_CONFIGS \"${DOTKILN_KIT_CONFIGS}\")
+  set(DOTKILN_KIT_DATADIR \"${CMAKE_INSTALL_DATADIR}/dotkiln\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/install_kit_configs.cmake\")")
 
 if(UNIX)
   # Debian installs man pages compressed; -n leaves the time out of the file.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds dotkiln.exe for 64-bit Windows in build-windows/, with the
-# MinGW-w64 toolchain and the cross prefix of tools/install-windows-deps.sh.
-# The test programs run under Wine: ctest --test-dir build-windows
+# MinGW-w64 toolchain and the cross prefix of tools/install-windows-deps.sh,
+# and the zip for Windows users beside it (dotkiln.exe, the input kit, the
+# Windows README). The test programs run under Wine:
+#   ctest --test-dir build-windows
 #
 #   tools/build-windows.sh [--no-install] [more cmake arguments]
 #
@@ -19,3 +21,5 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake 
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror -DDOTKILN_BENCH=OFF -DDOTKILN_FUZZ=OFF "$@"
 cmake --build build-windows -j "$(nproc)"
 echo "built $PWD/build-windows/dotkiln.exe"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+echo "and $PWD/build-windows/dotkiln-$version-windows-x64.zip"

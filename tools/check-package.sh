@@ -2,18 +2,27 @@
 # Builds the Debian package from a configured build folder, installs it on this
 # machine with apt-get, and checks that it works as installed: `dotkiln -h`
 # runs from PATH, `man -w dotkiln` finds the man page, and the package
-# declares its run-time dependencies and recommends the batch programs.
+# declares its run-time dependencies and recommends the batch programs. Then
+# it follows the package's README: in an empty folder holding only a card
+# image (the sample's), the documented command with the installed kit, for
+# every font type, must give the BDF font and tiles of the repository build
+# (BUILD_DIR/dotkiln) byte for byte, and for type 16 in batch mode, with the
+# real programs, a finished font that passes tools/check_finished_font.py.
 # Removes the package again unless it was installed before.
 #
-#   bash tools/check-package.sh BUILD_DIR
+#   bash tools/check-package.sh BUILD_DIR SAMPLE_DIR
 #
+# SAMPLE_DIR is made by `/usr/bin/python3 tools/make_sample.py SAMPLE_DIR`.
 # Needs root or sudo, and dpkg-dev and man-db (tools/install-test-deps.sh).
 set -euo pipefail
-if [ $# -ne 1 ] || [ ! -f "$1/CPackConfig.cmake" ]; then
-  echo "usage: $0 BUILD_DIR (a folder configured with cmake, holding CPackConfig.cmake)" >&2
+if [ $# -ne 2 ] || [ ! -f "$1/CPackConfig.cmake" ] || [ ! -f "$2/system_card.pce" ]; then
+  echo "usage: $0 BUILD_DIR SAMPLE_DIR (a folder configured with cmake, holding CPackConfig.cmake;" \
+       "the sample tools/make_sample.py makes)" >&2
   exit 2
 fi
+root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
+sample=$(cd "$2" && pwd)
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
 
@@ -22,7 +31,7 @@ fail() {
   exit 1
 }
 
-cmake --build "$build" -j "$(nproc)" --target dotkiln dotkiln_man_page
+cmake --build "$build" -j "$(nproc)" --target dotkiln dotkiln_man_page dotkiln_kit
 packages="$build/packages"
 rm -rf "$packages"
 (cd "$build" && cpack -G DEB -B "$packages")
@@ -75,4 +84,28 @@ page=$(man -w dotkiln) || fail "man -w dotkiln finds no page (is man-db installe
 [ "$(dpkg -S "$page" 2> /dev/null | cut -d: -f1)" = dotkiln ] || fail "$page does not come from the dotkiln package"
 man -P cat dotkiln 2> /dev/null | grep -q 'EXIT STATUS' || fail "man dotkiln shows no EXIT STATUS section"
 echo "man -w dotkiln: $page"
-echo "check-package: $deb installs and works"
+
+# The kit, where the package's README says, every file from the package.
+kit=/usr/share/dotkiln
+for name in $(/usr/bin/python3 "$root/tools/make_kit.py" --list); do
+  [ "$(dpkg -S "$kit/$name" 2> /dev/null | cut -d: -f1)" = dotkiln ] || fail "$kit/$name does not come from the package"
+done
+readme=/usr/share/doc/dotkiln/README.md
+grep -qF -- "-config $kit/dotkiln16.json" "$readme" || fail "$readme does not give the command with the installed kit"
+echo "kit: $kit"
+
+# The README's commands, in a folder that holds only a card image.
+reference=$scratch/reference
+run=$scratch/run
+mkdir "$run"
+cp "$sample/system_card.pce" "$run/mycard.pce"
+/usr/bin/python3 "$root/tools/check_kit_run.py" reference "$build/dotkiln" "$sample" "$reference"
+for type in 12 12a8 16k12; do
+  PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/check_kit_run.py" run "$reference" "$run" "$type" -- \
+    dotkiln -font_type "$type" -image mycard.pce -config "$kit/dotkiln$type.json"
+done
+PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/check_kit_run.py" run "$reference" "$run" 16 -- \
+  dotkiln -batch -font_type 16 -image mycard.pce -config "$kit/dotkiln16.json"
+/usr/bin/python3 "$root/tools/check_finished_font.py" check \
+  "$run/pcengine_16_V3.0.ttf" "$run/out16/pcengine16.bdf" "$run/out16/createttf.pe"
+echo "check-package: $deb installs, and its README's commands make the fonts"

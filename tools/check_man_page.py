@@ -13,7 +13,7 @@ import re
 import subprocess
 import sys
 
-from dotkiln_tools.sample import make_config
+from dotkiln_tools.kit import make_config
 
 
 def sections(page):

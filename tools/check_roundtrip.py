@@ -20,7 +20,7 @@ import os
 import sys
 
 from dotkiln_tools import card_layout
-from dotkiln_tools import sample as make_sample
+from dotkiln_tools import kit
 from dotkiln_tools.bdf_font import parse_bdf, read_bdf
 from dotkiln_tools.font_types import FONT_TYPES
 from dotkiln_tools.sample_run import run_in_sample, run_on_sample
@@ -89,7 +89,7 @@ def expected_records(font_type, sample, config):
                 cells = place_in_16(cells, 8, 0, 7)
             out.append((mapping[g.encoding], cells, row.ank_swidth, "ANK ENCODING %d" % g.encoding))
     table = read_table(os.path.join(sample, config["data"]["cp932Table"]))
-    kanji = make_sample.cell_glyphs(parse_bdf(make_sample.pcf_font(kanji_font)), kanji_size, kanji_size)
+    kanji = kit.cell_glyphs(parse_bdf(kit.pcf_font(kanji_font)), kanji_size, kanji_size)
     for jis in card_layout.image_jis_codes():
         cells = kanji[jis]
         if k12:
@@ -133,7 +133,7 @@ def tile_of(cells):
 
 def main(argv):
     if len(argv) == 4 and argv[1] == "--in-sample":
-        dotkiln, sample, font_type = os.path.abspath(argv[2]), os.path.abspath(argv[3]), make_sample.DEFAULT_FONT_TYPE
+        dotkiln, sample, font_type = os.path.abspath(argv[2]), os.path.abspath(argv[3]), kit.DEFAULT_FONT_TYPE
         work, config, run = run_in_sample(dotkiln, sample)
     elif len(argv) == 5 and argv[4] in FONT_TYPES:
         dotkiln, sample, work, font_type = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]

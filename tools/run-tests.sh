@@ -8,16 +8,21 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS=-Werror
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-# The Debian package: built, installed, run from PATH, its man page found, removed.
-bash tools/check-package.sh build
-# Windows: cross-build dotkiln.exe (installing MinGW-w64 and Wine), run its
-# tests under Wine, and check it against the Linux build on the sample.
+sample=build/tests/sample
+[ -f "$sample/system_card.pce" ] || /usr/bin/python3 tools/make_sample.py "$sample"
+# The Debian package: built, installed, run from PATH, its man page found, its
+# README's commands run on a card image with the installed kit, removed.
+bash tools/check-package.sh build "$sample"
+# Windows: cross-build dotkiln.exe and its zip (installing MinGW-w64 and
+# Wine), run its tests under Wine, check it against the Linux build on the
+# sample, and follow the zip's README in a fresh Wine prefix.
 windows_start=$(date +%s)
 bash tools/build-windows.sh
 ctest --test-dir build-windows --output-on-failure -j 2
-sample=build/tests/sample
-[ -f "$sample/system_card.pce" ] || /usr/bin/python3 tools/make_sample.py "$sample"
 bash tools/check-windows-sample.sh build/dotkiln build-windows/dotkiln.exe "$sample" build-windows/sample-check
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
+bash tools/check-windows-zip.sh "build-windows/dotkiln-$version-windows-x64.zip" build/dotkiln "$sample" \
+  build-windows/tests/windows/stand-ins build-windows/zip-check
 echo "Windows stage: $(($(date +%s) - windows_start)) s"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDOTKILN_SANITIZE=ON -DDOTKILN_BENCH=OFF -DCMAKE_CXX_FLAGS=-Werror
 cmake --build build-sanitize -j "$jobs"

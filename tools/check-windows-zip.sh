@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Follows the Windows README from the zip alone, under Wine: in a fresh Wine
+# prefix, unzips the zip into C:\ダウンロード　フォルダ\dotkiln (Japanese
+# characters and a full-width space), puts the stand-ins for potrace,
+# FontForge and ttx where the README has the user install the real ones
+# (potrace.exe beside dotkiln.exe, FontForge under C:\Program Files, ttx in a
+# folder on PATH), maps the card image to D:\dumps\card.pce, and runs the
+# README's command for every font type from the unzipped folder. Each must
+# end with exit status 0, call the three programs, report a finished font,
+# and write the BDF font and tiles of the Linux build byte for byte. Also
+# checks the manifest of the dotkiln.exe in the zip.
+#
+#   tools/check-windows-zip.sh ZIP LINUX_DOTKILN SAMPLE_DIR STAND_INS WORK_DIR
+#
+# SAMPLE_DIR is made by `/usr/bin/python3 tools/make_sample.py SAMPLE_DIR`;
+# STAND_INS holds potrace.exe, fontforge.exe and ttx.exe of the Windows
+# build (build-windows/tests/windows/stand-ins); WORK_DIR is emptied first.
+set -euo pipefail
+if [ $# -ne 5 ]; then
+  sed -n '13p' "$0" | sed 's/^# *//' >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+zip=$(realpath "$1")
+linux=$(realpath "$2")
+sample=$(realpath "$3")
+stand_ins=$(realpath "$4")
+work=$5
+rm -rf "$work"
+mkdir -p "$work"
+work=$(realpath "$work")
+
+# A Wine prefix of its own, made now, with a D: drive for the dumps.
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+start=$(date +%s)
+wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
+wineserver -w
+echo "fresh Wine prefix: $(($(date +%s) - start)) s"
+mkdir -p "$work/d/dumps"
+cp "$sample/system_card.pce" "$work/d/dumps/card.pce"
+ln -s "$work/d" "$WINEPREFIX/dosdevices/d:"
+
+folder="$WINEPREFIX/drive_c/ダウンロード　フォルダ/dotkiln"
+mkdir -p "$folder"
+/usr/bin/python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$folder"
+/usr/bin/python3 "$root/tools/check_windows_manifest.py" "$folder/dotkiln.exe"
+
+cp "$stand_ins/potrace.exe" "$folder/potrace.exe"
+mkdir -p "$WINEPREFIX/drive_c/Program Files/FontForgeBuilds/bin" "$WINEPREFIX/drive_c/Python/Scripts"
+cp "$stand_ins/fontforge.exe" "$WINEPREFIX/drive_c/Program Files/FontForgeBuilds/bin/fontforge.exe"
+cp "$stand_ins/ttx.exe" "$WINEPREFIX/drive_c/Python/Scripts/ttx.exe"
+# Wine adds WINEPATH to the PATH a Windows program sees.
+export WINEPATH='C:\Python\Scripts'
+
+/usr/bin/python3 "$root/tools/check_kit_run.py" reference "$linux" "$sample" "$work/reference"
+failures=0
+for type in 12 16 12a8 16k12; do
+  log=$work/stand-ins-$type.log
+  export DOTKILN_STAND_IN_LOG=$log
+  if ! /usr/bin/python3 "$root/tools/check_kit_run.py" run "$work/reference" "$folder" "$type" -- \
+      wine dotkiln.exe -batch -font_type "$type" -image 'D:\dumps\card.pce' -config "dotkiln$type.json"; then
+    failures=$((failures + 1))
+    continue
+  fi
+  for program in potrace fontforge ttx; do
+    if ! grep -qx "$program" "$log"; then
+      echo "FAIL font type $type: $program was not run where the README installs it" >&2
+      failures=$((failures + 1))
+    fi
+  done
+done
+if [ "$failures" -gt 0 ]; then
+  echo "the zip's README commands failed $failures times (details in $work)" >&2
+  exit 1
+fi
+echo "$(basename "$zip"): the README's commands work from $folder, as the Linux build"

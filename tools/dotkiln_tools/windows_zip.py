@@ -1,0 +1,58 @@
+"""Packs dotkiln.exe, the input kit and the Windows README into the zip a
+Windows user downloads.
+
+    /usr/bin/python3 tools/make_windows_zip.py ZIP DOTKILN_EXE README KIT_FILE...
+
+Everything lies at the top of the zip, so that the folder it is unzipped to
+is the one to run dotkiln.exe in: the kit's configurations name the inputs by
+bare names. The README and the NOTICE become README.txt and NOTICE.txt with
+Windows line ends, for Notepad; every other file keeps its bytes. Fixed dates
+and order: the same inputs give the same zip.
+"""
+
+import os
+import zipfile
+
+# The earliest date a zip can hold.
+FIXED_DATE = (1980, 1, 1, 0, 0, 0)
+WINDOWS_TEXT = {"NOTICE": "NOTICE.txt"}
+
+
+def windows_text(data):
+    return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
+
+
+def zip_entries(exe, readme, kit_files):
+    """(name in the zip, bytes), in the order they are stored."""
+    def read(path):
+        with open(path, "rb") as f:
+            return f.read()
+
+    entries = [("dotkiln.exe", read(exe)), ("README.txt", windows_text(read(readme)))]
+    for path in kit_files:
+        name = os.path.basename(path)
+        if name in WINDOWS_TEXT:
+            entries.append((WINDOWS_TEXT[name], windows_text(read(path))))
+        else:
+            entries.append((name, read(path)))
+    return entries
+
+
+def write_zip(zip_path, entries):
+    # Written beside its place and put there when complete: a stopped build
+    # leaves no cut zip behind.
+    partial = zip_path + ".partial"
+    with zipfile.ZipFile(partial, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
+        for name, data in entries:
+            info = zipfile.ZipInfo(name, FIXED_DATE)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.external_attr = (0o755 if name.endswith(".exe") else 0o644) << 16
+            archive.writestr(info, data)
+    os.replace(partial, zip_path)
+
+
+def main(argv):
+    if len(argv) < 5:
+        raise SystemExit("usage: make_windows_zip.py ZIP DOTKILN_EXE README KIT_FILE...")
+    zip_path, exe, readme, kit_files = argv[1], argv[2], argv[3], argv[4:]
+    write_zip(zip_path, zip_entries(exe, readme, kit_files))

@@ -1,0 +1,12 @@
+#!/usr/bin/python3
+"""Packs dotkiln.exe, the input kit and the Windows README into a zip.
+
+    /usr/bin/python3 tools/make_windows_zip.py ZIP DOTKILN_EXE README KIT_FILE...
+"""
+
+import sys
+
+from dotkiln_tools.windows_zip import main
+
+if __name__ == "__main__":
+    main(sys.argv)
