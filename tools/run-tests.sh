@@ -18,7 +18,9 @@ bash tools/check-package.sh build "$sample"
 # sample, and follow the zip's README in a fresh Wine prefix.
 windows_start=$(date +%s)
 bash tools/build-windows.sh
-ctest --test-dir build-windows --output-on-failure -j 2
+# Wine now and then fails to start a test program at all (no output, ended
+# in 0.01 s, fine when run again): a failed test gets one more try.
+ctest --test-dir build-windows --output-on-failure -j 2 --repeat until-pass:2
 bash tools/check-windows-sample.sh build/dotkiln build-windows/dotkiln.exe "$sample" build-windows/sample-check
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/CMakeCache.txt)
 bash tools/check-windows-zip.sh "build-windows/dotkiln-$version-windows-x64.zip" build/dotkiln "$sample" \
