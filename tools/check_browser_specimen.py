@@ -32,7 +32,7 @@ import numpy
 from fontTools.ttLib import TTFont
 from PIL import Image
 
-from dotkiln_tools import browser, font_clients, specimen, specimen_page, web_font
+from dotkiln_tools import browser, specimen, specimen_page, web_font
 
 MAX_REPORTED = 10
 MAX_DRAWN = 3
@@ -154,14 +154,6 @@ def fresh(work):
     return work
 
 
-def web_font_problems(ttf_path, woff2_path):
-    summary, problems = font_clients.sanitizer(woff2_path)
-    print(summary.replace("ots-sanitize:", "ots-sanitize (WOFF2):"))
-    tables = web_font.table_differences(ttf_path, woff2_path)
-    print("WOFF2 decoded by fontTools: %s" % ("the TrueType font's tables" if not tables else "differs"))
-    return problems + tables
-
-
 def write_page(ttf_path, woff2_path, page_path):
     font = specimen.read_font(ttf_path)
     font.glyphs.sort(key=specimen.chart_order)
@@ -173,7 +165,7 @@ def run(ttf_path, bdf_path, work):
     work = fresh(work)
     woff2_path = os.path.join(work, os.path.splitext(os.path.basename(ttf_path))[0] + ".woff2")
     web_font.write_woff2(ttf_path, woff2_path)
-    problems = web_font_problems(ttf_path, woff2_path)
+    problems = web_font.woff2_problems(ttf_path, woff2_path)
     page_path = os.path.join(work, "specimen.html")
     write_page(ttf_path, woff2_path, page_path)
     result = check(page_path, bdf_path, work)

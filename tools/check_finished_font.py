@@ -37,7 +37,7 @@ import time
 
 import freetype
 
-from dotkiln_tools import font_clients
+from dotkiln_tools import font_clients, web_font
 from dotkiln_tools.bdf_font import read_bdf
 from dotkiln_tools.finished_font import common_problems, load_font, render_mono
 from dotkiln_tools.sample_run import run_on_sample
@@ -175,26 +175,6 @@ def run(dotkiln, sample, work, font_type):
                  os.path.join(work, config["fontForgeScript"]))
 
 
-def woff2_problems(ttf_path, woff2_path):
-    from fontTools.ttLib import TTFont
-    problems = []
-    _, rejected = font_clients.sanitizer(woff2_path)
-    problems += rejected
-    ttf, woff2 = TTFont(ttf_path), TTFont(woff2_path)
-    if woff2.flavor != "woff2":
-        problems.append("%s is no WOFF2 font (flavor %r)" % (woff2_path, woff2.flavor))
-    if sorted(ttf.keys()) != sorted(woff2.keys()):
-        problems.append("tables differ: %s and %s" % (sorted(ttf.keys()), sorted(woff2.keys())))
-    # The container's own: the whole-font checksum, and the head flag that
-    # says the font went through the WOFF2 transforms.
-    woff2["head"].checkSumAdjustment = ttf["head"].checkSumAdjustment
-    woff2["head"].flags &= ~(1 << 11)
-    for tag in sorted(set(ttf.keys()) & set(woff2.keys()) - {"GlyphOrder"}):
-        if ttf[tag].compile(ttf) != woff2[tag].compile(woff2):
-            problems.append("the %s table of the WOFF2 font differs from the TrueType font's" % tag)
-    return problems
-
-
 def run_woff2(dotkiln, sample, work, font_type):
     woff2_name = "pcengine%s.woff2" % font_type
     work, config, result = run_on_sample(dotkiln, sample, os.path.abspath(os.path.join(work, "woff2" + font_type)),
@@ -205,10 +185,9 @@ def run_woff2(dotkiln, sample, work, font_type):
         return 1
     status = check(os.path.join(work, generated[0]), os.path.join(work, config["outputBdf"]),
                    os.path.join(work, config["fontForgeScript"]))
-    problems = woff2_problems(os.path.join(work, generated[0]), os.path.join(work, woff2_name))
+    problems = web_font.woff2_problems(os.path.join(work, generated[0]), os.path.join(work, woff2_name))
     for problem in problems:
         print(problem)
-    print("WOFF2 %s: %s" % (woff2_name, "problems" if problems else "accepted, same tables as the TrueType font"))
     return 1 if problems or status else 0
 
 

@@ -251,7 +251,7 @@ Configuration load_config(const std::string& config_filename) {
       StopKind::fatal, [&] { return read_whole_file(config_filename, run_file_row(FileKey::config).read_limit); });
   Configuration setting;
   std::string error;
-  if (!decode_config(text, config_filename, setting, error)) fatal_stop(error);
+  if (!decode_config(text, shown_path(config_filename), setting, error)) fatal_stop(error);
   return setting;
 }
 

@@ -75,7 +75,7 @@ Bytes read_card_image(const std::string& path) {
     release_file(file);
   } catch (const Failure&) {
   }
-  error_stop(path + ": the file holds " + size + ", but a System Card image holds " + std::to_string(card_size) +
+  error_stop(shown_path(path) + ": the file holds " + size + ", but a System Card image holds " + std::to_string(card_size) +
              " bytes (" + std::to_string(card_size + copier_header_size) +
              " with a copier header): give the dump of a System Card with -image, not a CD image");
 }
@@ -86,7 +86,7 @@ std::string header_with_true_count(const std::string& header, const std::string&
                                    const FontTypeRow& font) {
   const std::optional<std::string_view> said = chars_value(header);
   if (!said || *said == std::to_string(count)) return header;
-  error_write("warning: " + header_file + " (" + key_text(run_file_row(font.header)) + "): the header says CHARS " +
+  error_write("warning: " + shown_path(header_file) + " (" + key_text(run_file_row(font.header)) + "): the header says CHARS " +
               std::string(*said) + ", but the font holds " + std::to_string(count) +
               " glyphs; the BDF font says CHARS " + std::to_string(count) + "\n");
   return with_chars(header, count);
@@ -116,7 +116,7 @@ void run_stages(Conversion& conversion, const Options& options) {
   conversion.jis_to_unicode = read_shift_jis_table(table, run_file_row(FileKey::shift_jis_table).read_limit);
   // Without a single pair every kanji would land under code point 0.
   if (conversion.jis_to_unicode.empty())
-    fatal_stop(table + ": no line holds a pair of codes like 0x889F<TAB>0x4E9C (a Shift_JIS code, blanks or a tab, "
+    fatal_stop(shown_path(table) + ": no line holds a pair of codes like 0x889F<TAB>0x4E9C (a Shift_JIS code, blanks or a tab, "
                        "its Unicode code point); use a code page 932 to Unicode table");
   const std::string header_file = path_of(conversion, font.header);
   const std::string header = stop_on_failure(
@@ -134,15 +134,16 @@ void run_stages(Conversion& conversion, const Options& options) {
   }
   const std::int64_t needed = image_size_needed(font);
   if (static_cast<std::int64_t>(image.size()) < needed) {
-    error_stop(options.image + ": the image holds " + std::to_string(image.size()) + " bytes, but font type " +
+    error_stop(shown_path(options.image) + ": the image holds " + std::to_string(image.size()) + " bytes, but font type " +
                options.font_type + " needs " + std::to_string(needed) + " bytes of glyph records");
   }
   if (!first_kanji_is_blank(image, font)) {
-    error_write("warning: " + options.image +
+    error_write("warning: " + shown_path(options.image) +
                 ": the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file may not be a "
                 "System Card image, may start with a header of another size, or may need another -font_type\n");
   }
 
+  // The tiles this run writes, in order: the checks and the tracer take them.
   std::vector<std::int32_t> tile_codes;
   for (const AnkGlyph& glyph : ank_glyphs) tile_codes.push_back(glyph.code_point);
   const std::vector<std::int32_t> kanji_codes = kanji_code_points(conversion);
@@ -174,7 +175,7 @@ void run_stages(Conversion& conversion, const Options& options) {
 
   write_fontforge_script(conversion, font_name, config.output_bdf, config.fontforge_script);
   if (!options.batch) return;
-  batch_build(conversion, output.tile_codes, path_of(conversion, FileKey::finished_font));
+  batch_build(conversion, tile_codes, path_of(conversion, FileKey::finished_font));
 }
 
 }  // namespace

@@ -19,38 +19,12 @@ std::vector<ProgramCall> tracer_calls(const std::string& potrace, const std::vec
   const std::vector<std::string> options = {"-s", "-z", "black", "-a", "-1"};
   std::vector<ProgramCall> calls;
   for (std::vector<std::string>& group : split_for_tracing(tiles, processors, argument_budget(potrace, options))) {
-    ProgramCall call{potrace, options};
+    ProgramCall call{potrace, options, nullptr};
     call.args.insert(call.args.end(), group.begin(), group.end());
     calls.push_back(std::move(call));
   }
   return calls;
 }
-
-namespace {
-
-// Runs `program` to write `font` beside its place, and puts it there when
-// the program has succeeded, so a failed step leaves the font of an earlier
-// run as it was.
-void write_by_program(const std::string& program, const std::string& font, const char* words,
-                      const std::string& suffix, const std::vector<std::string>& args_before_output,
-                      const std::vector<std::string>& inputs) {
-  const std::string partial = font + ".partial" + suffix;
-  remove_file(partial);
-  std::vector<std::string> args = args_before_output;
-  args.insert(args.end(), {"-o", partial});
-  args.insert(args.end(), inputs.begin(), inputs.end());
-  try {
-    run_external_program(program, args);
-    if (path_state(partial) == PathState::missing)
-      fatal_stop(program + " ended without writing " + words + " " + font);
-    stop_on_failure(StopKind::fatal, [&] { replace_file(partial, font); });
-  } catch (...) {
-    remove_file(partial);
-    throw;
-  }
-}
-
-}  // namespace
 
 std::string fonttools_beside(const std::string& ttx) {
   const std::size_t last = ttx.find_last_of(path_separator == '/' ? "/" : "\\/");
@@ -62,22 +36,44 @@ std::string fonttools_beside(const std::string& ttx) {
 
 namespace {
 
+// Runs `program` to write `font` beside its place, and puts it there when
+// the program has succeeded, so a failed step leaves the font of an earlier
+// run as it was.
+void write_by_program(const std::string& program, const std::string& font, const char* words,
+                      const std::string& suffix, const std::vector<std::string>& args_before_output,
+                      const std::vector<std::string>& inputs, FailureAdvice advice = nullptr) {
+  const std::string partial = font + ".partial" + suffix;
+  remove_file(partial);
+  std::vector<std::string> args = args_before_output;
+  args.insert(args.end(), {"-o", partial});
+  args.insert(args.end(), inputs.begin(), inputs.end());
+  try {
+    run_external_program(program, args, advice);
+    if (path_state(partial) == PathState::missing)
+      fatal_stop(shown_path(program) + " ended without writing " + words + " " + shown_path(font));
+    stop_on_failure(StopKind::fatal, [&] { replace_file(partial, font); });
+  } catch (...) {
+    remove_file(partial);
+    throw;
+  }
+}
+
+// fontTools compresses WOFF2 with Python's brotli module, an extra of its own:
+// its complaint names the module.
+std::string brotli_advice(std::string_view output) {
+  if (output.find("brotli") == std::string_view::npos) return {};
+  return "WOFF2 needs Python's brotli module for fontTools: apt-get install python3-brotli on Debian, "
+         "pip install brotli on Windows; or leave \"batch\".\"woff2\" unset";
+}
+
 // The finished font as WOFF2, by fontTools' own command: the tables go over
 // as they are (ttx merges into no other flavour, and its XML would lose
 // blanks in names), so only the container differs.
 void write_woff2(const BatchSettings& batch, const std::string& ttf_filename) {
   const std::string fonttools = fonttools_beside(batch.ttx);
   console_line("executing", fonttools);
-  try {
-    write_by_program(fonttools, batch.woff2, "the WOFF2 web font", ".woff2", {"ttLib.woff2", "compress"},
-                     {ttf_filename});
-  } catch (Stop& stop) {
-    // fontTools compresses WOFF2 with Python's brotli module, an extra of its own.
-    if (stop.text.find("brotli") != std::string::npos)
-      stop.text += "\nWOFF2 needs Python's brotli module for fontTools: apt-get install python3-brotli on Debian, "
-                   "pip install brotli on Windows; or leave \"batch\".\"woff2\" unset";
-    throw;
-  }
+  write_by_program(fonttools, batch.woff2, "the WOFF2 web font", ".woff2", {"ttLib.woff2", "compress"},
+                   {ttf_filename}, brotli_advice);
   console_line("generated", batch.woff2);
 }
 

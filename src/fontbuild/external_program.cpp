@@ -71,14 +71,16 @@ void run_external_programs(const std::vector<ProgramCall>& calls) {
       const std::string& program = calls[i].program;
       try {
         const ProgramEnd end = wait_program(call.running);
-        if (end.by_signal) {
-          call.failure = Stop{StopKind::fatal, failed_program_text(program + " was ended by signal " +
-                                                                       std::to_string(end.status),
-                                                                   log_text(call.log))};
-        } else if (end.status != 0) {
-          call.failure = Stop{StopKind::fatal, failed_program_text(program + " ended with exit status " +
-                                                                       exit_status_text(end.status),
-                                                                   log_text(call.log))};
+        if (end.by_signal || end.status != 0) {
+          const std::string what = shown_path(program) + (end.by_signal
+                                                               ? " was ended by signal " + std::to_string(end.status)
+                                                               : " ended with exit status " + exit_status_text(end.status));
+          const std::string output = log_text(call.log);
+          std::string text = failed_program_text(what, output);
+          if (calls[i].advice != nullptr) {
+            if (const std::string advice = calls[i].advice(output); !advice.empty()) text += "\n" + advice;
+          }
+          call.failure = Stop{StopKind::fatal, std::move(text)};
         }
       } catch (const Failure& failure) {
         call.failure = Stop{StopKind::fatal, failure.text(), failure.operation, failure.path};
@@ -91,8 +93,8 @@ void run_external_programs(const std::vector<ProgramCall>& calls) {
   }
 }
 
-void run_external_program(const std::string& program, const std::vector<std::string>& args) {
-  run_external_programs({{program, args}});
+void run_external_program(const std::string& program, const std::vector<std::string>& args, FailureAdvice advice) {
+  run_external_programs({{program, args, advice}});
 }
 
 }  // namespace dotkiln

@@ -1,20 +1,27 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dotkiln {
 
+// What to tell the user when a program fails, from what it wrote; empty
+// when its own words say enough.
+using FailureAdvice = std::string (*)(std::string_view output);
+
 struct ProgramCall {
   std::string program;
   std::vector<std::string> args;
+  FailureAdvice advice = nullptr;
 };
 
 // Runs one step of the build: `program` with `args`, waited for. A program
 // that cannot be started or that ends with a status other than 0 is a fatal
 // stop naming the program, saying which it was, and ending with the last
 // lines the program wrote (its output goes to a temporary log, removed
-// afterwards).
-void run_external_program(const std::string& program, const std::vector<std::string>& args);
+// afterwards) and, on a line of its own, what `advice` makes of that output.
+void run_external_program(const std::string& program, const std::vector<std::string>& args,
+                          FailureAdvice advice = nullptr);
 
 // Runs the calls at once and waits for all of them; then the first call in
 // the list that failed is the fatal stop, as above.

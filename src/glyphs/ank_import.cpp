@@ -20,7 +20,7 @@ std::string size_text(std::int64_t width, std::int64_t height) {
 void warn_of_other_size(const Conversion& conversion, const std::string& ank_bdf_file, const BoundingBox& box) {
   const FontTypeRow& font = conversion.font;
   if (box.bbx_width == font.ank_width && box.bbx_height == font.ank_height) return;
-  std::string text = "warning: " + ank_bdf_file + ": " + key_text(run_file_row(font.ank_font)) + " wants a " +
+  std::string text = "warning: " + shown_path(ank_bdf_file) + ": " + key_text(run_file_row(font.ank_font)) + " wants a " +
                      size_text(font.ank_width, font.ank_height) + " font, but its FONTBOUNDINGBOX is " +
                      size_text(box.bbx_width, box.bbx_height);
   for (const FontTypeRow& other : font_types) {
@@ -49,7 +49,7 @@ std::vector<AnkGlyph> import_ank_glyphs(const Conversion& conversion, const std:
     // clip it silently, the run stops before anything is written.
     std::string broken = broken_cell_limit(glyph.bbx, glyph.rows.size(), font.ank_height, font.ank_width);
     if (!broken.empty()) {
-      fatal_stop(ank_bdf_file + ":" + std::to_string(glyph.encoding_line) + ": the glyph with ENCODING " +
+      fatal_stop(shown_path(ank_bdf_file) + ":" + std::to_string(glyph.encoding_line) + ": the glyph with ENCODING " +
                  std::to_string(glyph.code) + " does not fit the " + std::to_string(font.ank_width) + "x" +
                  std::to_string(font.ank_height) + " ANK cell: " + broken);
     }

@@ -14,14 +14,12 @@ struct GlyphOutput {
   BufferedWriter& bdf_writer;
   ScalableWidths widths;
   const std::string& tile_directory;
-  std::vector<std::int32_t> tile_codes = {};  // of every tile written, in order, repeats kept
 };
 
 // Writes one glyph under `code` as a BDF record and as a tile.
 inline void write_glyph(GlyphOutput& output, std::int32_t code, const GlyphPattern& pattern) {
   write_bdf_glyph(output.widths, code, pattern, output.bdf_writer);
   write_tile(code, pattern, output.tile_directory);
-  output.tile_codes.push_back(code);
 }
 
 }  // namespace dotkiln

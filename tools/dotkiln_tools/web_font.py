@@ -5,6 +5,8 @@ import importlib.util
 
 from fontTools.ttLib import TTFont
 
+from . import font_clients
+
 # head.flags bit 11: "font data is lossless after a transform", which the
 # WOFF2 encoder sets when it transforms glyf and loca.
 HEAD_FLAG_TRANSFORMED = 1 << 11
@@ -71,3 +73,14 @@ def table_differences(ttf_path, woff2_path):
                 problems.append("%d glyphs of %s draw differently from the TrueType font's, %s first"
                                 % (len(changed), woff2_path, changed[0]))
     return problems
+
+
+def woff2_problems(ttf_path, woff2_path):
+    """What is wrong with a WOFF2 made from the TrueType font: the OpenType
+    Sanitizer's rejection, and tables that are not the TrueType font's. Says
+    on standard output what each check found."""
+    summary, problems = font_clients.sanitizer(woff2_path)
+    print(summary.replace("ots-sanitize:", "ots-sanitize (WOFF2):"))
+    tables = table_differences(ttf_path, woff2_path)
+    print("WOFF2 decoded by fontTools: %s" % ("the TrueType font's tables" if not tables else "differs"))
+    return problems + tables
