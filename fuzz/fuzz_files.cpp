@@ -22,6 +22,11 @@ void remove_work_dir() {
 }  // namespace
 
 const std::string& work_dir() {
+  static const std::string given = [] {
+    const char* value = std::getenv(work_dir_variable);
+    return std::string(value != nullptr ? value : "");
+  }();
+  if (!given.empty()) return given;
   if (made_dir.empty()) {
     char pattern[] = "/tmp/dotkiln-fuzz-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) std::abort();

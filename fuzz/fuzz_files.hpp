@@ -9,7 +9,11 @@
 
 namespace dotkiln::fuzz {
 
-// The fuzzer's own scratch directory, made on first use.
+// Names the scratch directory that a replay's parent process made, and
+// removes, for the child that replays the inputs.
+inline constexpr const char* work_dir_variable = "DOTKILN_FUZZ_WORK_DIR";
+// The fuzzer's own scratch directory: the one the replay's parent made, or
+// else one made on first use and removed at exit.
 const std::string& work_dir();
 // Writes `size` bytes at `data` to `path`, replacing what was there.
 void write_bytes(const std::string& path, const std::uint8_t* data, std::size_t size);

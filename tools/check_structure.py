@@ -10,6 +10,10 @@
   link graph alone does not catch it.
 - State: no LIBRARY defines a variable in writable memory (.data or .bss):
   the run passes its state down instead.
+- Machine devices: no test or fuzz source (tests/ and fuzz/ beside SRC_DIR)
+  names a path under /dev/ but the test support, which makes device nodes in
+  a test's own folder: the tests run as root, and a fault that renamed over
+  the machine's null device would replace it.
 """
 
 import os
@@ -44,6 +48,31 @@ def layer_problems(source_dir):
     return problems
 
 
+# The one place tests may name /dev/ paths: the helpers that make device nodes.
+DEVICE_HELPERS = os.path.join("tests", "support")
+DEVICE_PATH = re.compile(r"/dev/")
+
+
+def device_path_problems(source_dir):
+    root = os.path.dirname(os.path.abspath(source_dir))
+    problems = []
+    for folder in ("tests", "fuzz"):
+        for walk_root, _, names in os.walk(os.path.join(root, folder)):
+            relative = os.path.relpath(walk_root, root)
+            if relative == DEVICE_HELPERS or relative.startswith(DEVICE_HELPERS + os.sep):
+                continue
+            for name in sorted(names):
+                if not name.endswith((".cpp", ".hpp", ".h", ".py", ".sh")):
+                    continue
+                path = os.path.join(walk_root, name)
+                with open(path, encoding="utf-8", errors="replace") as source:
+                    for number, line in enumerate(source, 1):
+                        if DEVICE_PATH.search(line):
+                            problems.append("%s:%d: names a /dev/ path; make a device node of the test's own "
+                                            "with the test support's helpers" % (path, number))
+    return problems
+
+
 def writable_variables(library):
     table = subprocess.run(["objdump", "-t", "-C", library], check=True, stdout=subprocess.PIPE, text=True).stdout
     found = []
@@ -65,12 +94,12 @@ def writable_variables(library):
 def main(argv):
     if len(argv) < 2:
         raise SystemExit(__doc__)
-    problems = layer_problems(argv[1])
+    problems = layer_problems(argv[1]) + device_path_problems(argv[1])
     for library in argv[2:]:
         problems += writable_variables(library)
     for problem in problems:
         print(problem)
-    print("layers and state: %s" % ("%d problems" % len(problems) if problems else "as they should be"))
+    print("layers, state and device paths: %s" % ("%d problems" % len(problems) if problems else "as they should be"))
     return 1 if problems else 0
 
 

@@ -133,12 +133,12 @@ TEST_F(fontforge_script, ScriptThatCannotBeCreatedIsAnErrorStop) {
   EXPECT_NE(stop.text.find(script), std::string::npos) << stop.text;
 }
 
-TEST_F(fontforge_script, ScriptThatCannotBeWrittenIsAnErrorStop_NeedsDevFull) {
-  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
-  Stop stop =
-      testing::stop_of([&] { write_fontforge_script(conversion, "PC Engine 12dot", "font.bdf", "/dev/full"); });
+TEST_F(fontforge_script, ScriptThatCannotBeWrittenIsAnErrorStop_NeedsMknod) {
+  const std::string full = dir.file("full");
+  if (!testing::make_full_device(full)) GTEST_SKIP() << "making a full device node needs root on Linux";
+  Stop stop = testing::stop_of([&] { write_fontforge_script(conversion, "PC Engine 12dot", "font.bdf", full); });
   EXPECT_EQ(stop.kind, StopKind::error);
-  EXPECT_NE(stop.text.find("/dev/full"), std::string::npos) << stop.text;
+  EXPECT_NE(stop.text.find(full), std::string::npos) << stop.text;
 }
 
 TEST(FontNames, FamilyAndPostScriptNames) {

@@ -179,12 +179,13 @@ TEST_F(EditTtxXml, PatchedDumpThatCannotBeCreatedIsAFatalStop) {
   EXPECT_NE(stop.text.find(nowhere), std::string::npos) << stop.text;
 }
 
-TEST_F(EditTtxXml, WriteErrorIsAFatalStop_NeedsDevFull) {
-  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
+TEST_F(EditTtxXml, WriteErrorIsAFatalStop_NeedsMknod) {
+  const std::string full = dir.file("full");
+  if (!testing::make_full_device(full)) GTEST_SKIP() << "making a full device node needs root on Linux";
   write_file(in, "<xAvgCharWidth value=\"5\"/>\n");
-  Stop stop = testing::stop_of([&] { patch_average_width(in, limit, "/dev/full", false); });
+  Stop stop = testing::stop_of([&] { patch_average_width(in, limit, full, false); });
   EXPECT_EQ(stop.kind, StopKind::fatal);
-  EXPECT_NE(stop.text.find("/dev/full"), std::string::npos) << stop.text;
+  EXPECT_NE(stop.text.find(full), std::string::npos) << stop.text;
 }
 
 }  // namespace

@@ -266,15 +266,14 @@ TEST(WholeRunFaults, ShortImageStopsBeforeAnyKanjiGlyph) {
   }
 }
 
-TEST(WholeRunFaults, FullDeviceForTheBdfFontIsAnErrorStopNamingIt_NeedsDevFull) {
-  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
+TEST(WholeRunFaults, FullDeviceForTheBdfFontIsAnErrorStopNamingIt_NeedsMknod) {
   TempDir dir;
-  write_inputs(dir, "/dev/full");
+  if (!testing::make_full_device(dir.file("full"))) GTEST_SKIP() << "making a full device node needs root on Linux";
+  write_inputs(dir, "full");
   write_file(dir.file("card.pce"), image_for(font16_case, full_size(font16_case)));
   auto r = run_dotkiln_program({"-font_type", "16", "-image", "card.pce"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("/dev/full"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("write full: No space left on device"), std::string::npos) << r.err;
   EXPECT_FALSE(testing::file_exists(dir.file("font.pe")));
 }
 

@@ -176,9 +176,11 @@ TEST(OutBdfHeader, CharsLineTakesTheGlyphCount) {
   }
 }
 
-TEST(CloseBdf, FullDeviceIsAnErrorStopNamingTheFile_NeedsDevFull) {
-  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
-  BufferedWriter writer("/dev/full");
+TEST(CloseBdf, FullDeviceIsAnErrorStopNamingTheFile_NeedsMknod) {
+  testing::TempDir dir;
+  const std::string full = dir.file("full");
+  if (!testing::make_full_device(full)) GTEST_SKIP() << "making a full device node needs root on Linux";
+  BufferedWriter writer(full);
   const Stop stop = testing::stop_of([&] {
     for (int glyph = 0; glyph < 10; ++glyph) {
       write_bdf_glyph(font16, 0x3000, make_pattern(16, 16), writer);
@@ -186,7 +188,7 @@ TEST(CloseBdf, FullDeviceIsAnErrorStopNamingTheFile_NeedsDevFull) {
     end_bdf_font(writer);
   });
   EXPECT_EQ(stop.kind, StopKind::error);
-  EXPECT_NE(stop.text.find("/dev/full"), std::string::npos) << stop.text;
+  EXPECT_NE(stop.text.find(full), std::string::npos) << stop.text;
 }
 
 }  // namespace

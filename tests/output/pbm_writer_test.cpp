@@ -72,10 +72,9 @@ TEST(OutPbm, TileThatCannotBeCreatedIsAnErrorStopWithTheReason) {
   }
 }
 
-TEST(OutPbm, TileThatCannotBeWrittenIsAnErrorStopNamingIt_NeedsDevFull) {
-  if (testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full, a device on which every write fails";
+TEST(OutPbm, TileThatCannotBeWrittenIsAnErrorStopNamingIt_NeedsMknod) {
   TempDir dir;
-  std::filesystem::create_symlink("/dev/full", dir.file("u0041.pbm"));
+  if (!testing::make_full_device(dir.file("u0041.pbm"))) GTEST_SKIP() << "making a full device node needs root on Linux";
   const Stop stop = testing::stop_of([&] { write_tile(0x41, make_pattern(16, 16), dir.path()); });
   EXPECT_EQ(stop.kind, StopKind::error);
   EXPECT_NE(stop.text.find(dir.file("u0041.pbm")), std::string::npos) << stop.text;

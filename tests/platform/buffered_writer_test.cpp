@@ -77,13 +77,20 @@ TEST(BufferedWriter, ReplacementTakesThePlaceOnlyWhenComplete) {
   writer.close();
   EXPECT_EQ(read_file(path), "complete");
   EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"out.bdf"});
-  // A device is written in place: nothing may take its place.
-  const std::string null_device = testing::on_windows ? "NUL" : "/dev/null";
-  BufferedWriter device(null_device, WriteMode::replace_when_complete);
+}
+
+// A device is written in place: nothing may take its place.
+TEST(BufferedWriter, DeviceIsWrittenInPlace_NeedsMknod) {
+  TempDir dir;
+  const std::string device_path = testing::on_windows ? "NUL" : dir.file("null");
+  if (!testing::on_windows && !testing::make_null_device(device_path))
+    GTEST_SKIP() << "making a device node needs root";
+  BufferedWriter device(device_path, WriteMode::replace_when_complete);
   device.write("x");
   device.close();
   if (!testing::on_windows) {
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_TRUE(testing::is_character_device(device_path));
+    EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"null"});
   }
 }
 

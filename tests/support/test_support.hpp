@@ -52,8 +52,8 @@ struct ProgramResult {
   std::string both;  // standard output and standard error sharing one file
 };
 
-// Runs the built dotkiln with `args` in `working_dir`, standard input on the
-// null device. Standard output and standard error are captured apart and, in
+// Runs the built dotkiln with `args` in `working_dir`, standard input empty
+// (a file of the test's own on POSIX, NUL on Windows). Standard output and standard error are captured apart and, in
 // a second run, together.
 ProgramResult run_dotkiln_program(const std::vector<std::string>& args, const std::string& working_dir,
                                   bool capture_both = false);
@@ -81,10 +81,19 @@ class HeldOpen {
 };
 #endif
 
-// Makes a character device at `path` that acts as the null device; false
-// where that is not permitted (not root, or Windows).
+// Device nodes of the test's own, made at `path` in its temporary folder:
+// the tests run as root, and a fault that renamed over the machine's
+// /dev/null would replace it. This header is the one place tests name
+// /dev/ paths (the structure test holds them to it). A null device takes
+// every write; on a full one every write fails with "No space left on
+// device". False where that is not permitted (not root, or Windows).
 bool make_null_device(const std::string& path);
+bool make_full_device(const std::string& path);
 bool is_character_device(const std::string& path);
+
+// What the program itself opens as a started program's standard input:
+// tests compare with it and never open it.
+inline constexpr const char* program_input_device = "/dev/null";
 
 // Runs `action`, which must end with a stop, and returns that stop.
 Stop stop_of(const std::function<void()>& action);

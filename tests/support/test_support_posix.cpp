@@ -18,13 +18,13 @@ namespace dotkiln::testing {
 
 // Starts `argv` (argv[0] is the program path) and waits for it.
 static int spawn_and_wait(std::vector<std::string> argv_text, const std::string& working_dir,
-                          const std::string& out_path, const std::string& err_path) {
+                          const std::string& in_path, const std::string& out_path, const std::string& err_path) {
   std::vector<char*> argv;
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, in_path.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (err_path == out_path) {
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
@@ -45,12 +45,14 @@ static ProgramResult run_command(const std::vector<std::string>& argv, const std
                                  bool capture_both) {
   TempDir capture;
   ::chmod(capture.path().c_str(), 0777);  // the program may run as another user
+  // An empty standard input of the test's own.
+  write_file(capture.file("in"), "");
   ProgramResult result;
-  result.status = spawn_and_wait(argv, working_dir, capture.file("out"), capture.file("err"));
+  result.status = spawn_and_wait(argv, working_dir, capture.file("in"), capture.file("out"), capture.file("err"));
   result.out = read_file(capture.file("out"));
   result.err = read_file(capture.file("err"));
   if (capture_both) {
-    spawn_and_wait(argv, working_dir, capture.file("both"), capture.file("both"));
+    spawn_and_wait(argv, working_dir, capture.file("in"), capture.file("both"), capture.file("both"));
     result.both = read_file(capture.file("both"));
   }
   return result;
@@ -76,8 +78,13 @@ ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& a
   return run_command(argv, working_dir, false);
 }
 
+// Linux's numbers for the memory devices: 1,3 is null, 1,7 is full.
 bool make_null_device(const std::string& path) {
   return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+bool make_full_device(const std::string& path) {
+  return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
 }
 
 bool is_character_device(const std::string& path) {

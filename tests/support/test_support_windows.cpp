@@ -78,6 +78,8 @@ HeldOpen::~HeldOpen() { CloseHandle(handle_); }
 
 bool make_null_device(const std::string&) { return false; }
 
+bool make_full_device(const std::string&) { return false; }
+
 bool is_character_device(const std::string&) { return false; }
 
 }  // namespace dotkiln::testing
