@@ -1,13 +1,18 @@
 #include "cmd/file_checks.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "fontbuild/batch_build.hpp"
 #include "fontbuild/tile_list.hpp"
 #include "output/pbm_writer.hpp"
 #include "platform/failure.hpp"
 #include "platform/file_io.hpp"
 #include "platform/output_guard.hpp"
 #include "platform/path_join.hpp"
+#include "platform/process_start.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -37,19 +42,20 @@ std::string named(const RunFile& file) {
 // What stands at an output's place must be writable there without harm.
 void check_output_place(const RunFile& file, bool batch) {
   const RunFileRow& row = *file.row;
+  const bool finished = row.key == FileKey::finished_font || row.key == FileKey::woff2;
+  const StopKind kind = finished ? StopKind::error : row.stop;
   switch (path_kind(file.path)) {
-    case PathKind::missing:
     case PathKind::unknown:  // opening it says what is wrong
       return;
-    case PathKind::regular: {
+    case PathKind::missing:
+    case PathKind::regular:
       // Held open by another program (on Windows, an installed font is) or
-      // read-only: found now, not after the programs have run.
+      // read-only: found now, not after the programs have run. Every file
+      // is written beside its place, never in it: that folder must take one.
       if (row.role == FileRole::made && !batch) return;
-      const bool finished = row.key == FileKey::finished_font || row.key == FileKey::woff2;
-      stop_on_failure(finished ? StopKind::error : row.stop,
-                      [&] { check_replaceable(file.path, row.role == FileRole::made); });
+      if (row.role == FileRole::written) stop_on_failure(kind, [&] { check_replaceable(file.path, false); });
+      stop_on_failure(kind, [&] { check_replaceable(file.path, true); });
       return;
-    }
     case PathKind::directory:
       throw Stop{row.stop, "open " + shown_path(file.path) + ": Is a directory", "open", file.path};
     case PathKind::character_device:
@@ -63,25 +69,105 @@ void check_output_place(const RunFile& file, bool batch) {
   }
 }
 
-void check_tile_folder(const RunFile& folder, const std::vector<std::int32_t>& tile_codes) {
+// The files of the run that exist, by the file each reaches: a tile that
+// reaches one of them would be written over it.
+struct KnownFile {
+  FileIdentity identity;
+  const RunFile* file;
+};
+
+std::vector<KnownFile> known_files(const std::vector<RunFile>& files) {
+  std::vector<KnownFile> known;
+  for (const RunFile& file : files) {
+    if (!names_a_place(file)) continue;
+    if (const std::optional<FileIdentity> identity = file_identity(file.path)) known.push_back({*identity, &file});
+  }
+  return known;
+}
+
+// One tile (or the outline the tracer writes beside it) as the writes will
+// meet it: nothing, or a file that takes it and is no other file of the run.
+void check_tile(const RunFile& folder, const std::string& tile, const char* what,
+                const std::vector<KnownFile>& known) {
+  const std::string where = shown_path(tile) + " (" + what + " in " + key_text(*folder.row) + ")";
+  if (is_dangling_link(tile))
+    error_stop(where + " is a symbolic link to nothing: writing it would make a file where the link points; "
+               "remove the link");
+  switch (path_kind(tile)) {
+    case PathKind::missing:
+    case PathKind::unknown:  // writing it says what is wrong
+    case PathKind::character_device:  // written in place
+      return;
+    case PathKind::directory:
+      throw Stop{folder.row->stop, "open " + shown_path(tile) + ": Is a directory", "open", tile};
+    case PathKind::other:
+      error_stop(where + " is a FIFO, socket or block device, not a file; remove it");
+    case PathKind::regular:
+      break;
+  }
+  if (const std::optional<FileIdentity> identity = file_identity(tile)) {
+    for (const KnownFile& other : known) {
+      if (other.identity == *identity)
+        error_stop(where + " and " + named(*other.file) + " are one file: the tiles would overwrite " +
+                   std::string(other.file->row->words) + "; remove the link, or give " + key_text(*folder.row) +
+                   " a folder of its own");
+    }
+  }
+  stop_on_failure(folder.row->stop, [&] { check_replaceable(tile, false); });
+}
+
+void check_tile_folder(const RunFile& folder, const std::vector<std::int32_t>& tile_codes, bool batch,
+                       const std::vector<RunFile>& files) {
   const PathKind kind = folder.path.empty() ? PathKind::directory : path_kind(folder.path);
   if (kind != PathKind::directory && kind != PathKind::missing && kind != PathKind::unknown)
     throw Stop{folder.row->stop, "open " + shown_path(folder.path) + ": Not a directory", "open", folder.path};
   if (kind != PathKind::directory) return;
+  const std::vector<KnownFile> known = known_files(files);
   for (std::int32_t code : tile_codes) {
     const std::string tile = path_join(folder.path, pbm_tile_name(code));
-    const PathKind tile_kind = path_kind(tile);
-    if (tile_kind == PathKind::directory)
-      throw Stop{folder.row->stop, "open " + shown_path(tile) + ": Is a directory", "open", tile};
-    if (tile_kind == PathKind::other) error_stop(shown_path(tile) + " (a tile in " + key_text(*folder.row) +
-                                                 ") is a FIFO, socket or block device, not a file; remove it");
+    check_tile(folder, tile, "a tile", known);
+    if (batch) check_tile(folder, tile.substr(0, tile.size() - 4) + ".svg", "an outline", known);
+  }
+}
+
+// An output may not take the place of the tile folder, nor of a folder the
+// run makes to hold it.
+void check_outputs_off_the_tile_folder(const std::vector<RunFile>& files, const RunFile& folder, bool batch) {
+  if (folder.path.empty() || path_kind(folder.path) != PathKind::missing) return;  // there: checked as a folder
+  for (const RunFile& file : files) {
+    const bool written_now = file.row->role == FileRole::written || (batch && file.row->role == FileRole::made);
+    if (!written_now || file.path.empty() || !is_folder_or_above(file.path, folder.path)) continue;
+    error_stop(named(file) + " names the tile folder " + shown_path(folder.path) + " (" + key_text(*folder.row) +
+               ") or a folder above it, which the run makes first: " + std::string(file.row->words) +
+               " needs a file name of its own");
+  }
+}
+
+// What the programs of a batch need is found before the first write: a
+// template that can be read, and each program where the run will start it.
+void check_batch_needs(const Conversion& conversion) {
+  for (const RunFile& file : conversion.files) {
+    const RunFileRow& row = *file.row;
+    if (row.key == FileKey::fontforge_template) {
+      const PathKind kind = path_kind(file.path);
+      if (kind != PathKind::regular && kind != PathKind::missing && kind != PathKind::unknown)
+        throw Stop{row.stop, "open " + shown_path(file.path) + ": not a file", "open", file.path};
+      stop_on_failure(row.stop, [&] { release_file(open_input_file(file.path)); });
+    } else if (row.role == FileRole::program) {
+      stop_on_failure(row.stop, [&] { check_program(file.path); });
+    }
+  }
+  const std::string& woff2 = conversion.config.batch.woff2;
+  if (!woff2.empty()) {
+    const std::string fonttools = fonttools_beside(conversion.config.batch.ttx);
+    stop_on_failure(StopKind::fatal, [&] { check_program(fonttools); });
   }
 }
 
 // Outlines that are no tile's would be imported into the font by the script's u*.svg.
-void check_foreign_outlines(const RunFile& folder) {
+void check_foreign_outlines(const RunFile& folder, const std::vector<std::int32_t>& tile_codes) {
   const std::vector<std::string> foreign =
-      stop_on_failure(folder.row->stop, [&] { return foreign_outlines(folder.path); });
+      stop_on_failure(folder.row->stop, [&] { return foreign_outlines(folder.path, tile_codes); });
   if (foreign.empty()) return;
   std::string names;
   constexpr std::size_t shown = 5;
@@ -94,6 +180,29 @@ void check_foreign_outlines(const RunFile& folder) {
 }
 
 }  // namespace
+
+void claim_outputs(const Conversion& conversion, bool batch, OutputClaims& claims) {
+  std::vector<std::pair<std::string, const RunFile*>> places;
+  for (const RunFile& file : conversion.files) {
+    const FileRole role = file.row->role;
+    const bool written_now = role == FileRole::written || role == FileRole::tile_folder || (batch && role == FileRole::made);
+    if (!written_now || (file.path.empty() && role != FileRole::tile_folder)) continue;
+    if (path_kind(file.path) == PathKind::character_device) continue;  // many may write a device
+    places.emplace_back(claim_file(file.path.empty() ? "." : file.path), &file);
+  }
+  // Taken in one order by every run, so that of two runs on the same
+  // outputs one goes on and the other stops.
+  std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // A place two outputs share is claimed once; that they clash is said later.
+  places.erase(std::unique(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               places.end());
+  for (const auto& [lock, file] : places) {
+    const bool claimed = stop_on_failure(StopKind::fatal, [&] { return claims.claim(file->path.empty() ? "." : file->path); });
+    if (!claimed)
+      error_stop(named(*file) + " is in use by another dotkiln run; wait for it to end, or give this run outputs of "
+                 "its own");
+  }
+}
 
 std::vector<RunFile> needed_files(const Conversion& conversion, const Options& options) {
   std::vector<RunFile> files;
@@ -131,10 +240,14 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
   for (const RunFile& file : files) {
     if (file.row->role == FileRole::tile_folder) tile_folder = &file;
   }
+  if (batch) check_batch_needs(conversion);
   for (const RunFile& file : files) {
     if (is_output(*file.row) && !file.path.empty()) check_output_place(file, batch);
   }
-  if (tile_folder != nullptr) check_tile_folder(*tile_folder, tile_codes);
+  if (tile_folder != nullptr) {
+    check_outputs_off_the_tile_folder(files, *tile_folder, batch);
+    check_tile_folder(*tile_folder, tile_codes, batch, files);
+  }
   for (std::size_t i = 0; i < files.size(); ++i) {
     const RunFile& output = files[i];
     if (!is_output(*output.row) || output.path.empty()) continue;
@@ -169,7 +282,7 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
     const StopKind kind = file.row->key == FileKey::finished_font ? StopKind::error : file.row->stop;
     throw Stop{kind, named(file) + ": its folder does not exist; create it, or name a file in a folder that does"};
   }
-  if (batch && tile_folder != nullptr) check_foreign_outlines(*tile_folder);
+  if (batch && tile_folder != nullptr) check_foreign_outlines(*tile_folder, tile_codes);
 }
 
 }  // namespace dotkiln

@@ -7,6 +7,7 @@
 
 #include "cmd/options.hpp"
 #include "glyphs/conversion.hpp"
+#include "platform/output_claims.hpp"
 
 namespace dotkiln {
 
@@ -22,6 +23,11 @@ void require_settings(const Conversion& conversion);
 // folder, or of a device, FIFO or folder; when the folder of an output it
 // writes is missing; or, in batch mode, when the tile folder holds outlines
 // that are no tile's. A clash is an error stop naming both paths and their keys.
+// Claims every output the run writes now (the tile folder among them)
+// before the first write; another run that holds one is an error stop
+// naming it. The claims last as long as `claims`.
+void claim_outputs(const Conversion& conversion, bool batch, OutputClaims& claims);
+
 void check_run_files(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes, bool batch);
 
 }  // namespace dotkiln

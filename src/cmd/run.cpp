@@ -19,6 +19,7 @@
 #include "platform/buffered_writer.hpp"
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
+#include "platform/output_guard.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -109,6 +110,13 @@ void run_stages(Conversion& conversion, const Options& options) {
   const FontTypeRow& font = conversion.font;
   conversion.files = needed_files(conversion, options);
   require_settings(conversion);
+  // The tile folder is joined with each tile's name by the text; resolved
+  // once here, every check, write and program meets the same folder.
+  for (RunFile& file : conversion.files) {
+    if (file.row->role != FileRole::tile_folder) continue;
+    file.path = resolved_folder(file.path);
+    conversion.config.tile_directory = file.path;
+  }
 
   // Every input is read and checked before the first output is touched.
   conversion.ank_to_unicode = ank_code_map(font.ank_encoding);
@@ -152,6 +160,8 @@ void run_stages(Conversion& conversion, const Options& options) {
     if (file.row->key == FileKey::finished_font) file.path = ttf_filename(font, conversion.image_version, options.ttf);
   }
   const std::string bdf_header = header_with_true_count(header, header_file, tile_codes.size(), font);
+  OutputClaims claims;
+  claim_outputs(conversion, options.batch, claims);
   check_run_files(conversion, tile_codes, options.batch);
 
   // Now the outputs, in their order.

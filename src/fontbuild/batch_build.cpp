@@ -36,26 +36,40 @@ std::string fonttools_beside(const std::string& ttx) {
 
 namespace {
 
-// Runs `program` to write `font` beside its place, and puts it there when
-// the program has succeeded, so a failed step leaves the font of an earlier
-// run as it was.
+[[noreturn]] void wrote_nothing(const std::string& program, const char* words, const std::string& path) {
+  fatal_stop(shown_path(program) + " ended without writing " + words + " " + shown_path(path) +
+             "; run it by hand to see why");
+}
+
+// Runs `program` to write `font` into a new file of this run's own beside
+// its place, and puts it there when the program has succeeded, so a failed
+// step leaves the font of an earlier run as it was.
 void write_by_program(const std::string& program, const std::string& font, const char* words,
                       const std::string& suffix, const std::vector<std::string>& args_before_output,
                       const std::vector<std::string>& inputs, FailureAdvice advice = nullptr) {
-  const std::string partial = font + ".partial" + suffix;
-  remove_file(partial);
+  const std::string partial = stop_on_failure(StopKind::fatal, [&] { return create_file_beside(font, suffix); });
   std::vector<std::string> args = args_before_output;
   args.insert(args.end(), {"-o", partial});
   args.insert(args.end(), inputs.begin(), inputs.end());
   try {
     run_external_program(program, args, advice);
-    if (path_state(partial) == PathState::missing)
-      fatal_stop(shown_path(program) + " ended without writing " + words + " " + shown_path(font));
+    // Made empty by this run: a program that wrote nothing leaves it so.
+    if (file_stamp(partial).size == 0) wrote_nothing(program, words, font);
     stop_on_failure(StopKind::fatal, [&] { replace_file(partial, font); });
   } catch (...) {
     remove_file(partial);
     throw;
   }
+}
+
+// Runs a program that writes `output` in its place: an earlier run's file
+// there, left as it was, is never taken for this run's.
+void run_for_output(const std::string& program, const std::vector<std::string>& args, const char* words,
+                    const std::string& output) {
+  const FileStamp before = file_stamp(output);
+  run_external_program(program, args);
+  const FileStamp after = file_stamp(output);
+  if (!after.exists || after == before) wrote_nothing(program, words, output);
 }
 
 // fontTools compresses WOFF2 with Python's brotli module, an extra of its own:
@@ -91,10 +105,11 @@ void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& 
   run_external_programs(tracer_calls(batch.potrace, tile_list(setting.tile_directory, tile_codes), processor_count()));
 
   console_line("executing", batch.fontforge);
-  run_external_program(batch.fontforge, {"-script", setting.fontforge_script, batch.font_version});
+  run_for_output(batch.fontforge, {"-script", setting.fontforge_script, batch.font_version},
+                 "the intermediate TrueType font", setting.work_ttf);
 
   console_line("executing", batch.ttx);
-  run_external_program(batch.ttx, {"-t", "OS/2", "-o", batch.os2_dump, setting.work_ttf});
+  run_for_output(batch.ttx, {"-t", "OS/2", "-o", batch.os2_dump, setting.work_ttf}, "the OS/2 dump", batch.os2_dump);
 
   patch_average_width(batch.os2_dump, run_file_row(FileKey::os2_dump).read_limit, batch.patched_os2_dump,
                       conversion.verbose_mode);

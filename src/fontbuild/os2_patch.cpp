@@ -61,7 +61,7 @@ void patch_average_width(const std::string& os2_dump, std::size_t limit, const s
   // that the two are not one file.
   stop_on_failure(StopKind::fatal, [&] {
     LineReader in(os2_dump, limit);
-    BufferedWriter out(patched_os2_dump);
+    BufferedWriter out(patched_os2_dump, WriteMode::replace_when_complete);
     std::string line;
     while (in.next(line)) {
       if (std::optional<std::string_view> value = avg_char_width_value(line)) {

@@ -20,19 +20,28 @@ std::set<std::string> tile_names(const std::vector<std::int32_t>& tile_codes) {
 }
 
 bool is_hex_digit(char character) {
-  return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f') ||
-         (character >= 'A' && character <= 'F');
+  return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f');
 }
 
-// "u", one or more hexadecimal digits, ".svg": what the tracer makes of a tile.
-bool is_outline_name(const std::string& name) {
-  constexpr std::string_view suffix = ".svg";
-  if (name.size() < 1 + 1 + suffix.size() || name[0] != 'u' || !name.ends_with(suffix)) return false;
-  return std::all_of(name.begin() + 1, name.end() - static_cast<std::ptrdiff_t>(suffix.size()), is_hex_digit);
-}
+constexpr std::string_view outline_suffix = ".svg";
 
 // The tile an outline was traced from: u4e9c.svg from u4e9c.pbm.
 std::string tile_of_outline(const std::string& outline) { return outline.substr(0, outline.size() - 4) + ".pbm"; }
+
+// What the script's u*.svg takes into the font.
+bool is_imported_name(const std::string& name) { return name.starts_with('u') && name.ends_with(outline_suffix); }
+
+// The outline of a tile dotkiln writes: "u", four to six lowercase
+// hexadecimal digits of a code point written as the tiles write it, ".svg".
+bool is_dotkiln_outline_name(const std::string& name) {
+  const std::size_t digits = name.size() - 1 - outline_suffix.size();
+  if (!is_imported_name(name) || digits < 4 || digits > 6) return false;
+  const std::string hex = name.substr(1, digits);
+  if (!std::all_of(hex.begin(), hex.end(), is_hex_digit)) return false;
+  const long code = std::stol(hex, nullptr, 16);
+  if (code > 0x10FFFF) return false;
+  return tile_of_outline(name) == pbm_tile_name(static_cast<std::int32_t>(code));
+}
 
 std::vector<std::string> folder_names(const std::string& tile_directory) {
   return list_directory(tile_directory.empty() ? std::string(".") : tile_directory);
@@ -51,12 +60,28 @@ std::vector<std::string> tile_list(const std::string& tile_directory, const std:
   return paths;
 }
 
-std::vector<std::string> foreign_outlines(const std::string& tile_directory) {
+namespace {
+
+// An outline of an earlier run's tile, with that tile beside it, and of no
+// tile of this run: ours to remove.
+bool is_stale_outline(const std::string& name, const std::set<std::string>& present,
+                      const std::set<std::string>& tiles) {
+  if (!is_dotkiln_outline_name(name)) return false;
+  const std::string tile = tile_of_outline(name);
+  return present.contains(tile) && !tiles.contains(tile);
+}
+
+}  // namespace
+
+std::vector<std::string> foreign_outlines(const std::string& tile_directory,
+                                          const std::vector<std::int32_t>& tile_codes) {
+  const std::set<std::string> tiles = tile_names(tile_codes);
   const std::vector<std::string> names = folder_names(tile_directory);
   const std::set<std::string> present(names.begin(), names.end());
   std::vector<std::string> foreign;
   for (const std::string& name : names) {
-    if (is_outline_name(name) && !present.contains(tile_of_outline(name))) foreign.push_back(name);
+    if (!is_imported_name(name) || is_stale_outline(name, present, tiles)) continue;
+    if (!tiles.contains(tile_of_outline(name))) foreign.push_back(name);
   }
   std::sort(foreign.begin(), foreign.end());
   return foreign;
@@ -72,10 +97,7 @@ void remove_stale_outlines(const std::string& tile_directory, const std::vector<
   }
   const std::set<std::string> present(names.begin(), names.end());
   for (const std::string& name : names) {
-    if (!is_outline_name(name)) continue;
-    // Only the outline of an earlier run's tile, with that tile beside it, is ours to remove.
-    const std::string tile = tile_of_outline(name);
-    if (present.contains(tile) && !tiles.contains(tile)) remove_file(path_join(tile_directory, name));
+    if (is_stale_outline(name, present, tiles)) remove_file(path_join(tile_directory, name));
   }
 }
 

@@ -13,16 +13,19 @@ namespace dotkiln {
 // would begin with a dash.
 std::vector<std::string> tile_list(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes);
 
-// Removes the outlines in `tile_directory` that are named like a tile's
-// ("u", hexadecimal digits, ".svg"), lie beside that tile, and belong to no
-// tile of `tile_codes`: left from an earlier run, they would join the font.
-// An outline without its tile beside it is not dotkiln's and stays.
+// Removes the outlines in `tile_directory` named as dotkiln names a tile's
+// ("u", four to six lowercase hexadecimal digits as the tiles write them,
+// ".svg") that lie beside that tile and belong to no tile of `tile_codes`:
+// left from an earlier run, they would join the font. Every other file
+// (uCAFE.svg, u0.svg, an outline without its tile) is the user's and stays.
 void remove_stale_outlines(const std::string& tile_directory, const std::vector<std::int32_t>& tile_codes);
 
-// The names of the outlines in `tile_directory` ("u<hex>.svg") without their
-// tile beside them, sorted: FontForge would import them into the font. A
+// The names in `tile_directory` that the script's u*.svg would import and
+// that are neither an outline of a tile of `tile_codes` nor one the
+// clean-up removes, sorted: FontForge would import them into the font. A
 // folder that cannot be listed is a Failure; one that does not exist has none.
-std::vector<std::string> foreign_outlines(const std::string& tile_directory);
+std::vector<std::string> foreign_outlines(const std::string& tile_directory,
+                                          const std::vector<std::int32_t>& tile_codes);
 
 // Whether a file name is one the tiles and outlines may take: "u*.pbm" or "u*.svg".
 bool is_tile_like_name(const std::string& name);

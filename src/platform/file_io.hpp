@@ -32,24 +32,45 @@ std::size_t read_some(FileHandle file, const std::string& path, char* data, std:
 // Creates `path` or empties it, opened for reading and writing, mode 0644.
 FileHandle create_output_file(const std::string& path);
 
+// The file a rename into `path` replaces: the target of a symbolic link
+// (the link keeps pointing where it did), else `path` itself.
+std::string rename_target(const std::string& path);
+
+// Creates a new empty file beside the rename target of `path`, with a name
+// no other file has ("NAME.dotkiln-XXXXXX.partial" and `suffix`), and
+// returns its path: so that two runs never share one, and nothing that was
+// there is taken over. Failing that, a Failure "open" naming `path`.
+std::string create_file_beside(const std::string& path, const std::string& suffix = {});
+
 // Where a new version of `path` is written before it replaces the old one:
-// a file beside it (so the rename stays on one volume), when `path` is a
-// regular file or does not exist yet. Empty when the output must be written
-// in place: a device such as /dev/null, a folder (whose open then fails as
-// before), or a file the folder does not let us create a sibling of while
-// the file itself is writable. A regular file that is not writable is a
-// Failure "open PATH: Permission denied", as writing it in place would be.
+// a new file beside it (so the rename stays on one volume), when `path` is
+// a regular file or does not exist yet. Empty when the output is written
+// in place: a device such as /dev/null, or a folder (whose open then fails
+// as before). A regular file that is not writable, or a folder that takes
+// no new file, is a Failure "open" naming `path`: nothing is ever written
+// in place in its stead.
 std::string replacement_path(const std::string& path);
 // Fails, as opening `path` to write it would, when the regular file there
 // cannot be written now: read-only, or held by another program (Windows
 // says "in use by another program"). With `renamed`, what matters is
-// whether it can be replaced: its folder must take a new file. Nothing is
-// changed; a path that does not exist passes.
+// whether it can be replaced: the folder of its rename target must take a
+// new file, whether or not the file is there yet. Nothing is changed.
 void check_replaceable(const std::string& path, bool renamed);
 // Puts `replacement` in the place of `path` in one step; a link keeps
 // pointing where it did, and anything but a regular file or nothing at all
 // in that place is a Failure "rename", left as it was.
 void replace_file(const std::string& replacement, const std::string& path);
+
+// What a program's writing changes about a file: whether it is there, its
+// size, when it was last written, and which file it is.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t size = 0;
+  std::int64_t written = 0;  // the last write time, in the system's own units
+  std::uint64_t index = 0;   // the file's number on its volume
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp file_stamp(const std::string& path);
 // Removes a file; errors are not looked at (it is only tidying up).
 void remove_file(const std::string& path) noexcept;
 

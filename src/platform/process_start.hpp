@@ -32,6 +32,11 @@ RunningProgram start_program(const std::string& program, const std::vector<std::
 // Waits for the program to end; every started program must be waited for.
 ProgramEnd wait_program(const RunningProgram& running);
 
+// Finds `program` the way starting it will (a name without a folder in the
+// search path) and checks that it is a file that can be started; else a
+// Failure "cannot start" naming it, with the reason starting it would give.
+void check_program(const std::string& program);
+
 // A program's exit status as messages show it: the number on POSIX; on
 // Windows an NTSTATUS crash code in hexadecimal with its name.
 std::string exit_status_text(std::int64_t status);

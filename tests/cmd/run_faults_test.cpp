@@ -7,8 +7,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 #include <nlohmann/json.hpp>
 
+#include "platform/output_claims.hpp"
 #include "platform/path_join.hpp"
 #include "support/test_support.hpp"
 
@@ -43,7 +45,6 @@ const std::string denied =
     testing::on_windows ? "in use by another program (close it, or uninstall the font, and run again)"
                         : "Permission denied";
 
-const std::string null_device = testing::on_windows ? "NUL" : "/dev/null";
 
 // A complete set of inputs for a 12-dot run, with stand-ins for the external
 // programs; each case breaks one piece of it.
@@ -73,12 +74,20 @@ struct Workspace {
     write("header.bdf", "STARTFONT 2.1\nFONT test\nCHARS 3420\n");
     write("ank.bdf", ank_font);
     write("card.pce", std::string(font12_image_size, '\0'));
+    write("template.sfd", "SplineFontDB: 3.0\n");
     stand_in("potrace", "");
-    stand_in("fontforge", "");
+    stand_in("fontforge", "printf 'work font' > work.ttf\n");
     // ttx dumps the OS/2 table that dump.src holds.
     write("dump.src", "<OS_2>\n    <xAvgCharWidth value=\"500\"/>\n</OS_2>\n");
-    stand_in("ttx", "[ \"$1\" = -t ] && cat dump.src > \"$4\"\n[ \"$1\" = -m ] && : > \"$4\"\n");
+    stand_in("ttx", "[ \"$1\" = -t ] && cat dump.src > \"$4\"\n[ \"$1\" = -m ] && printf font > \"$4\"\n");
   }
+
+  // Claims an output as another run would, for as long as the workspace lives.
+  void claim(const std::string& name) {
+    claims.push_back(std::make_unique<OutputClaims>());
+    ASSERT_TRUE(claims.back()->claim(path(name)));
+  }
+  std::vector<std::unique_ptr<OutputClaims>> claims;
 
   std::string ttf;  // the -ttf option, when a case gives one
   std::string path(const std::string& name) const { return dir.file(name); }
@@ -90,6 +99,13 @@ struct Workspace {
   void link_to(const std::string& name, const std::string& target) const {
     std::filesystem::create_symlink(testing::native_path(target), testing::native_path(path(name)));
   }
+  // Device nodes of the workspace's own (Linux); the test has checked that it may make them.
+  void full_device(const std::string& name) const {
+    ASSERT_TRUE(testing::make_full_device(path(name)));
+  }
+  void null_device(const std::string& name) const {
+    ASSERT_TRUE(testing::make_null_device(path(name)));
+  }
   void stand_in(const std::string& name, const std::string& body) const {
     write(name, "#!/bin/sh\n" + body + "exit 0\n");
     std::filesystem::permissions(testing::native_path(path(name)), static_cast<std::filesystem::perms>(0755));
@@ -100,6 +116,12 @@ struct Workspace {
   std::vector<std::unique_ptr<testing::HeldOpen>> held;
 #endif
 };
+
+// Whether this test may make device nodes of its own (root on Linux).
+bool may_make_devices() {
+  TempDir probe;
+  return testing::make_null_device(probe.file("null"));
+}
 
 // Every entry under `dir` (symbolic links as their target text, never
 // followed) with its content, named relative to the walk's root.
@@ -113,6 +135,8 @@ void snapshot_into(const std::filesystem::path& dir, const std::string& prefix,
     } else if (type == std::filesystem::file_type::directory) {
       files[name + "/"] = "";
       snapshot_into(entry.path(), name + "/", files);
+    } else if (type == std::filesystem::file_type::character) {
+      files[name] = "(a device)";  // a full device reads without end
     } else {
       files[name] = read_file(testing::utf8_path(entry.path()));
     }
@@ -127,7 +151,7 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
 
 // The outputs a run names: what it may create or change.
 bool is_named_output(const std::string& name) {
-  for (const char* output : {"out.bdf", "font.pe", "os2.ttx", "os2_edited.ttx", "pcengine_12.ttf"}) {
+  for (const char* output : {"out.bdf", "font.pe", "os2.ttx", "os2_edited.ttx", "pcengine_12.ttf", "work.ttf"}) {
     if (name == output) return true;
   }
   return name == "tiles/" || name.rfind("tiles/u", 0) == 0 || name.rfind("out/", 0) == 0;
@@ -410,13 +434,24 @@ TEST(RunFaults, OutputsThatCannotBeWritten) {
        "open pcengine_12.ttf: " + denied + from("the finished font, -ttf") + "\n", expect_no_bdf},
   });
 #else
+  if (!may_make_devices()) GTEST_SKIP() << "making a full device node needs root";
+  // Each stop comes after the BDF font is opened: the earlier one stays as
+  // it was, and nothing written beside it is left.
+  auto earlier_bdf_kept = [](const Workspace& w) { EXPECT_EQ(read_file(w.path("out.bdf")), "earlier BDF"); };
   run_cases({
-      {"BDF font on a full device", [](Workspace& w) { w.config["outputBdf"] = "/dev/full"; }, {}, 1,
-       "write /dev/full: No space left on device\n"},
-      {"a tile on a full device", [](Workspace& w) { w.make_dir("tiles"), w.link_to("tiles/u0041.pbm", "/dev/full"); },
-       {}, 1, "write tiles/u0041.pbm: No space left on device\n", expect_no_bdf},
-      {"FontForge script on a full device", [](Workspace& w) { w.config["fontForgeScript"] = "/dev/full"; }, {}, 1,
-       "write /dev/full: No space left on device\n"},
+      {"BDF font on a full device", [](Workspace& w) { w.full_device("full"), w.config["outputBdf"] = "full"; }, {}, 1,
+       "write full: No space left on device\n"},
+      {"a tile on a full device",
+       [](Workspace& w) { w.write("out.bdf", "earlier BDF"), w.make_dir("tiles"), w.full_device("tiles/u0041.pbm"); }, {},
+       1, "write tiles/u0041.pbm: No space left on device\n", earlier_bdf_kept},
+      {"a tile through a link to a full device",
+       [](Workspace& w) {
+         w.write("out.bdf", "earlier BDF"), w.full_device("full"), w.make_dir("tiles"), w.link_to("tiles/u4e9c.pbm", w.path("full"));
+       },
+       {}, 1, "write tiles/u4e9c.pbm: No space left on device\n", earlier_bdf_kept},
+      {"FontForge script on a full device",
+       [](Workspace& w) { w.full_device("full"), w.config["fontForgeScript"] = "full"; }, {}, 1,
+       "write full: No space left on device\n"},
   });
 #endif
 }
@@ -440,6 +475,15 @@ TEST(RunFaults, OutputsThatCannotBeCreated) {
       {"finished font's folder missing", [](Workspace&) {}, {"-batch", "-ttf", path_join("fonts", "font.ttf")}, 1,
        path_join("fonts", "font.ttf") + " (-ttf, the finished font): its folder does not exist; create it, or name a "
        "file in a folder that does\n"},
+      // Without a tile folder nothing is made first: a missing folder is missing.
+      {"FontForge script's folder missing, no tile folder set",
+       [](Workspace& w) { w.config.erase("pbmDir"), w.config["fontForgeScript"] = path_join("scripts", "font.pe"); }, {}, 1,
+       path_join("scripts", "font.pe") + " (\"fontForgeScript\", the FontForge script): its folder does not exist; "
+       "create it, or name a file in a folder that does\n"},
+      {"finished font's folder missing, no tile folder set", [](Workspace& w) { w.config.erase("pbmDir"); },
+       {"-batch", "-ttf", path_join("fonts", "font.ttf")}, 1,
+       path_join("fonts", "font.ttf") + " (-ttf, the finished font): its folder does not exist; create it, or name a "
+       "file in a folder that does\n"},
       // The tile folder and the folders above it are made first.
       {"BDF font in the tile folder, made by the run",
        [](Workspace& w) { w.config["pbmDir"] = "out/tiles", w.config["outputBdf"] = "out/font.bdf"; }, {}, 0, "",
@@ -450,9 +494,11 @@ TEST(RunFaults, OutputsThatCannotBeCreated) {
 // The patched OS/2 dump, the one output of batch mode.
 TEST(RunFaults, PatchedOsTwoDump_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+  if (may_make_devices()) {
+    run_cases({{"on a full device", [](Workspace& w) { w.full_device("full"), w.config["batch"]["editedTtxXml"] = "full"; },
+                {"-batch"}, 2, "write full: No space left on device\n"}});
+  }
   run_cases({
-      {"on a full device", [](Workspace& w) { w.config["batch"]["editedTtxXml"] = "/dev/full"; }, {"-batch"}, 2,
-       "write /dev/full: No space left on device\n"},
       {"a directory", [](Workspace& w) { w.make_dir("os2_edited.ttx"); }, {"-batch"}, 2,
        "open os2_edited.ttx: Is a directory" + from_key("\"batch\".\"editedTtxXml\"") + "\n"},
       // Found before any program runs.
@@ -485,12 +531,18 @@ TEST(RunFaults, OutputsThatNameAnInput) {
       {"FontForge script over the Shift_JIS table", [](Workspace& w) { w.config["fontForgeScript"] = "table.txt"; }, {},
        1, clash("table.txt (\"fontForgeScript\", the FontForge script)", "the FontForge script",
                 "table.txt (\"data\".\"cp932Table\", the Shift_JIS table)", "the Shift_JIS table")},
-      // Devices are no files of the run: reading one input from the null
-      // device and writing the BDF font there is allowed.
-      {"BDF font and the header both the null device",
-       [](Workspace& w) { w.config["outputBdf"] = null_device, w.config["data"]["bdfHeader12"] = null_device; }, {}, 0,
-       ""},
   });
+  // Devices are no files of the run: reading one input from the null
+  // device and writing the BDF font there is allowed.
+  if (testing::on_windows || may_make_devices()) {
+    run_cases({{"BDF font and the header both the null device",
+                [](Workspace& w) {
+                  const std::string null_device = testing::on_windows ? "NUL" : "null";
+                  if (!testing::on_windows) w.null_device(null_device);
+                  w.config["outputBdf"] = null_device, w.config["data"]["bdfHeader12"] = null_device;
+                },
+                {}, 0, ""}});
+  }
 }
 
 TEST(RunFaults, SymbolicLinks_NeedsSymlinks) {
@@ -709,6 +761,237 @@ TEST(RunFiles, AnImageFarLargerThanACardIsRefused) {
        "header): give the dump of a System Card with -image, not a CD image\n",
        [](const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("tiles"))); }},
   });
+}
+
+}  // namespace
+}  // namespace dotkiln
+
+namespace dotkiln {
+namespace {
+
+// The message of a tile that reaches another file of the run: `other` is
+// its path, key and words as messages name a file.
+std::string tile_clash(const std::string& tile, const std::string& other, const std::string& words) {
+  return tile + " (a tile in \"pbmDir\") and " + other + " are one file: the tiles would overwrite " + words +
+         "; remove the link, or give \"pbmDir\" a folder of its own\n";
+}
+
+// A folder anyone may read and enter, and nobody may add a file to.
+constexpr std::filesystem::perms read_only_folder =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec | std::filesystem::perms::group_read |
+    std::filesystem::perms::group_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+
+// Tiles, and the outlines the tracer writes beside them, are outputs like
+// every other: checked by the file they reach before the first write.
+TEST(RunPlaces, TilesThatReachAFileOfTheRun_NeedsSymlinks) {
+  if (testing::on_windows) GTEST_SKIP() << "making a symbolic link on Windows needs a right that tests do not have";
+  run_cases({
+      {"a tile linked to the Shift_JIS table",
+       [](Workspace& w) { w.make_dir("tiles"), w.link_to("tiles/u4e9c.pbm", "../table.txt"); }, {}, 1,
+       tile_clash("tiles/u4e9c.pbm", "table.txt (\"data\".\"cp932Table\", the Shift_JIS table)", "the Shift_JIS table")},
+      {"a tile hard-linked to the ANK font",
+       [](Workspace& w) {
+         w.make_dir("tiles");
+         std::filesystem::create_hard_link(w.path("ank.bdf"), w.path("tiles/u0041.pbm"));
+       },
+       {}, 1, tile_clash("tiles/u0041.pbm", "ank.bdf (\"data\".\"bdfFont6x12\", the ANK font)", "the ANK font")},
+      {"an outline linked to the configuration",
+       [](Workspace& w) { w.make_dir("tiles"), w.link_to("tiles/u0041.svg", "../dotkiln.json"); }, {"-batch"}, 1,
+       "tiles/u0041.svg (an outline in \"pbmDir\") and dotkiln.json (-config, the configuration file) are one file: "
+       "the tiles would overwrite the configuration file; remove the link, or give \"pbmDir\" a folder of its own\n"},
+      {"a tile linked to nothing",
+       [](Workspace& w) { w.make_dir("tiles"), w.link_to("tiles/u0041.pbm", "gone/u0041.pbm"); }, {}, 1,
+       "tiles/u0041.pbm (a tile in \"pbmDir\") is a symbolic link to nothing: writing it would make a file where "
+       "the link points; remove the link\n"},
+  });
+}
+
+TEST(RunPlaces, ATileThatCannotBeReplaced_NeedsUnprivilegedUser) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no user whose rights the test can take";
+  run_cases({
+      {"a read-only tile",
+       [](Workspace& w) {
+         w.make_dir("tiles"), w.write("tiles/u0041.pbm", "P1\n");
+         std::filesystem::permissions(w.path("tiles"), std::filesystem::perms::all);
+         std::filesystem::permissions(w.path("tiles/u0041.pbm"), std::filesystem::perms::owner_read);
+       },
+       {}, 1, "open tiles/u0041.pbm: Permission denied" + from_key("\"pbmDir\"") + "\n", nullptr, true},
+      // The BDF font is never written in place for want of a folder that takes a file beside it.
+      {"the BDF font in a folder that takes no new file",
+       [](Workspace& w) {
+         w.make_dir("fonts"), w.write("fonts/out.bdf", "earlier BDF"), w.config["outputBdf"] = "fonts/out.bdf";
+         std::filesystem::permissions(w.path("fonts/out.bdf"), std::filesystem::perms::all);
+         std::filesystem::permissions(w.path("fonts"), read_only_folder);
+       },
+       {}, 1, "open fonts/out.bdf: Permission denied" + from_key("\"outputBdf\"") + "\n",
+       [](const Workspace& w) {
+         std::filesystem::permissions(w.path("fonts"), std::filesystem::perms::owner_all);
+         EXPECT_EQ(read_file(w.path("fonts/out.bdf")), "earlier BDF");
+       },
+       true},
+  });
+}
+
+// The tile folder is the one the system reaches when the run writes: the
+// checks, the clean-up and the tracer all look at that one.
+TEST(RunPlaces, TileFolderWithAClimbingStep_NeedsSymlinks) {
+  if (testing::on_windows) GTEST_SKIP() << "making a symbolic link on Windows needs a right that tests do not have";
+  const std::string foreign = " (\"pbmDir\", the tile folder) holds u1f600.svg, named like outlines of tiles but with no "
+                              "tile beside them: FontForge would import them into the font; move them, or give "
+                              "\"pbmDir\" a folder of its own\n";
+  run_cases({
+      {"after a folder not made yet",
+       [](Workspace& w) { w.make_dir("tiles"), w.write("tiles/u1f600.svg", "<svg/>"), w.config["pbmDir"] = "tiles/x/.."; },
+       {"-batch"}, 1, "@/tiles" + foreign},
+      {"after a link to another folder",
+       [](Workspace& w) {
+         w.make_dir("tiles"), w.make_dir("other/sub"), w.write("other/u1f600.svg", "<svg/>");
+         w.link_to("tiles/lnk", w.path("other/sub")), w.config["pbmDir"] = "tiles/lnk/..";
+       },
+       {"-batch"}, 1, "@/other" + foreign},
+  });
+}
+
+// An output may not be the tile folder, nor a folder the run makes for it.
+TEST(RunPlaces, OutputsOnTheTileFolder) {
+  const std::string made = " names the tile folder tiles (\"pbmDir\") or a folder above it, which the run makes first: ";
+  run_cases({
+      {"the BDF font", [](Workspace& w) { w.config["outputBdf"] = "tiles"; }, {}, 1,
+       "tiles (\"outputBdf\", the BDF font)" + made + "the BDF font needs a file name of its own\n"},
+      {"the finished font on the tile folder's parent",
+       [](Workspace& w) { w.config["pbmDir"] = path_join("out", "tiles"); }, {"-batch", "-ttf", "out"}, 1,
+       "out (-ttf, the finished font) names the tile folder " + path_join("out", "tiles") +
+           " (\"pbmDir\") or a folder above it, which the run makes first: the finished font needs a file name of its "
+           "own\n"},
+  });
+}
+
+// The finished font through a link: the folder that takes the rename is the target's.
+TEST(RunPlaces, FinishedFontThroughALink_NeedsUnprivilegedUser) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no user whose rights the test can take";
+  run_cases({
+      {"a link into a folder that takes no new file",
+       [](Workspace& w) {
+         w.make_dir("fonts"), w.write("fonts/font.ttf", "earlier font"), w.link_to("font.ttf", w.path("fonts/font.ttf"));
+         std::filesystem::permissions(w.path("fonts/font.ttf"), std::filesystem::perms::all);
+         std::filesystem::permissions(w.path("fonts"), read_only_folder);
+       },
+       {"-batch", "-ttf", "font.ttf"}, 1,
+       "open font.ttf: Permission denied" + from("the finished font, -ttf") + "\n",
+       [](const Workspace& w) {
+         std::filesystem::permissions(w.path("fonts"), std::filesystem::perms::owner_all);
+         EXPECT_EQ(read_file(w.path("fonts/font.ttf")), "earlier font");
+       },
+       true},
+  });
+}
+
+// What is the user's is never removed: an input named like a temporary
+// file, outlines named otherwise than dotkiln names them.
+TEST(RunPlaces, TheUsersFilesStay_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+  run_cases({
+      {"an input named like the BDF font's temporary file",
+       [](Workspace& w) {
+         w.write("out.bdf.partial", "0x889F\t0x4E9C\n"), w.config["data"]["cp932Table"] = "out.bdf.partial";
+       },
+       {}, 0, ""},
+      {"outlines named otherwise than dotkiln's, with their tiles",
+       [](Workspace& w) {
+         w.make_dir("tiles");
+         for (const char* name : {"uCAFE", "ubad", "u0"}) w.write("tiles/" + std::string(name) + ".pbm", "P1\n"),
+             w.write("tiles/" + std::string(name) + ".svg", "<svg/>");
+       },
+       {"-batch"}, 1,
+       "tiles (\"pbmDir\", the tile folder) holds u0.svg, uCAFE.svg, ubad.svg, named like outlines of tiles but with "
+       "no tile beside them: FontForge would import them into the font; move them, or give \"pbmDir\" a folder of its "
+       "own\n"},
+  });
+}
+
+// Everything the programs need is found before the first write.
+TEST(RunPlaces, WhatTheProgramsNeedIsFoundFirst_NeedsPosixPrograms) {
+  if (testing::on_windows) GTEST_SKIP() << "the Windows program tests check how programs are found there";
+  const std::string advice = " in dotkiln.json; install the program, or give its full path there)\n";
+  run_cases({
+      {"the template missing", [](Workspace& w) { w.remove("template.sfd"); }, {"-batch"}, 2,
+       "open template.sfd: No such file or directory" + from_key("\"data\".\"fontForgeTemplate\"") + "\n",
+       expect_no_bdf},
+      {"the template a folder", [](Workspace& w) { w.remove("template.sfd"), w.make_dir("template.sfd"); }, {"-batch"},
+       2, "open template.sfd: not a file" + from_key("\"data\".\"fontForgeTemplate\"") + "\n", expect_no_bdf},
+      {"FontForge missing", [](Workspace& w) { w.config["batch"]["fontForgeExe"] = "./no-fontforge"; }, {"-batch"}, 2,
+       "cannot start ./no-fontforge: No such file or directory (\"batch\".\"fontForgeExe\"" + advice, expect_no_bdf},
+      {"ttx missing", [](Workspace& w) { w.config["batch"]["ttxExe"] = "./no-ttx"; }, {"-batch"}, 2,
+       "cannot start ./no-ttx: No such file or directory (\"batch\".\"ttxExe\"" + advice, expect_no_bdf},
+      {"ttx not in the search path", [](Workspace& w) { w.config["batch"]["ttxExe"] = "no-such-ttx-program"; },
+       {"-batch"}, 2,
+       "cannot start no-such-ttx-program: No such file or directory (\"batch\".\"ttxExe\"" + advice, expect_no_bdf},
+      {"a tracer that cannot be started",
+       [](Workspace& w) { std::filesystem::permissions(w.path("potrace"), std::filesystem::perms::owner_read); },
+       {"-batch"}, 2, "cannot start ./potrace: Permission denied (\"batch\".\"potraceExe\"" + advice, expect_no_bdf},
+  });
+}
+
+// A program that ends well without writing what it must is a stop: an
+// earlier run's file is never taken for this run's.
+TEST(RunPlaces, AProgramThatWritesNothing_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+  run_cases({
+      {"FontForge, with an earlier intermediate font there",
+       [](Workspace& w) { w.write("work.ttf", "earlier work font"), w.stand_in("fontforge", ""); }, {"-batch"}, 2,
+       "./fontforge ended without writing the intermediate TrueType font work.ttf; run it by hand to see why\n",
+       [](const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("pcengine_12.ttf"))); }},
+      {"ttx's merge", [](Workspace& w) { w.stand_in("ttx", "[ \"$1\" = -t ] && cat dump.src > \"$4\"\n"); },
+       {"-batch"}, 2,
+       "./ttx ended without writing the finished font pcengine_12.ttf; run it by hand to see why\n",
+       [](const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("pcengine_12.ttf"))); }},
+  });
+}
+
+// A run whose outputs another run holds stops before it writes anything.
+TEST(RunPlaces, OutputsInUseByAnotherRun) {
+  run_cases({
+      {"the BDF font", [](Workspace& w) { w.claim("out.bdf"); }, {}, 1,
+       "out.bdf (\"outputBdf\", the BDF font) is in use by another dotkiln run; wait for it to end, or give this run "
+       "outputs of its own\n"},
+      {"the tile folder, spelt another way", [](Workspace& w) { w.claim("tiles"), w.config["pbmDir"] = "./tiles/"; },
+       {}, 1,
+       "./tiles/ (\"pbmDir\", the tile folder) is in use by another dotkiln run; wait for it to end, or give this "
+       "run outputs of its own\n"},
+  });
+}
+
+// Two runs at once on one BDF font, with cards that give two different
+// fonts: each ends, and the font is the whole of one run's, never a mix.
+TEST(RunPlaces, TwoRunsAtOnceNeverMixTheirOutputs) {
+  Workspace w;
+  w.write("dotkiln.json", w.config.dump());
+  std::string inked(font12_image_size, '\0');
+  for (std::size_t at = 0x30000 + 18; at < inked.size(); at += 5) inked[at] = '\x5A';
+  w.write("inked.pce", inked);
+  const std::vector<std::string> cards = {"card.pce", "inked.pce"};
+  std::vector<std::string> alone;
+  for (const std::string& card : cards) {
+    ASSERT_EQ(testing::run_dotkiln_program({"-image", card}, w.dir.path()).status, 0);
+    alone.push_back(read_file(w.path("out.bdf")));
+  }
+  ASSERT_NE(alone[0], alone[1]);
+  for (int round = 0; round < 3; ++round) {
+    testing::ProgramResult results[2];
+    std::thread other([&] { results[1] = testing::run_dotkiln_program({"-image", cards[1]}, w.dir.path()); });
+    results[0] = testing::run_dotkiln_program({"-image", cards[0]}, w.dir.path());
+    other.join();
+    for (const testing::ProgramResult& r : results) {
+      if (r.status != 0) {
+        EXPECT_NE(r.err.find("is in use by another dotkiln run"), std::string::npos) << r.err;
+      }
+    }
+    EXPECT_TRUE(results[0].status == 0 || results[1].status == 0);
+    const std::string bdf = read_file(w.path("out.bdf"));
+    EXPECT_TRUE(bdf == alone[0] || bdf == alone[1]) << "round " << round;
+    for (const std::string& name : testing::list_dir(w.dir.path()))
+      EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
+  }
 }
 
 }  // namespace

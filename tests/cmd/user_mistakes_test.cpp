@@ -31,9 +31,11 @@ void write_inputs(const TempDir& dir, const std::string& image) {
   for (const char* program : {"potrace", "fontforge", "ttx"}) {
     write_file(dir.file(program), std::string("#!/bin/sh\n") +
                                       "[ \"$1\" = -t ] && echo '<xAvgCharWidth value=\"5\"/>' > \"$4\"\n"
-                                      "[ \"$1\" = -m ] && echo font > \"$4\"\nexit 0\n");
+                                      "[ \"$1\" = -m ] && echo font > \"$4\"\n"
+                                      "[ \"$1\" = -script ] && echo font > work.ttf\nexit 0\n");
     std::filesystem::permissions(dir.file(program), std::filesystem::perms::owner_all);
   }
+  write_file(dir.file("template.sfd"), "SplineFontDB: 3.0\n");
   write_file(dir.file("dotkiln.json"), R"({"outputBdf": "out.bdf", "fontForgeScript": "font.pe",
       "fontForgeProject": "font.sfd", "workTtf": "work.ttf", "pbmDir": "tiles",
       "data": {"cp932Table": "table.txt", "bdfHeader12": "header.bdf", "bdfFont6x12": "ank.bdf",

@@ -3,6 +3,8 @@
 // its stand-ins are in tests/windows.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -55,7 +57,7 @@ class BatchBuild : public ::testing::Test {
     BatchSettings& batch = conversion.config.batch;
     // Tracer calls run at once, so each one keeps a log of its own.
     batch.potrace = stand_in("potrace", 0, "", tracer_logs + "/$$");
-    batch.fontforge = stand_in("fontforge", 0);
+    batch.fontforge = stand_in("fontforge", 0, writes_work_ttf());
     // ttx writes a dump when asked for one, and the font when merging, as the real one does.
     batch.ttx = stand_in("ttx", 0,
                             "[ \"$1\" = -t ] && printf '    <xAvgCharWidth value=\"500\"/>\\n' > \"$4\"\n"
@@ -77,7 +79,22 @@ class BatchBuild : public ::testing::Test {
     return path;
   }
 
-  std::string calls() { return testing::file_exists(log) ? read_file(log) : ""; }
+  // FontForge's stand-in writes the intermediate font, as the real one does.
+  std::string writes_work_ttf() const { return "printf 'work font' > '" + conversion.config.work_ttf + "'\n"; }
+
+  // The call log with the random part of each temporary name as XXXXXX.
+  std::string calls() {
+    const std::string text = testing::file_exists(log) ? read_file(log) : "";
+    return std::regex_replace(text, std::regex("\\.dotkiln-[a-z0-9]{6}\\.partial"), ".dotkiln-XXXXXX.partial");
+  }
+
+  // Whether a temporary file of the run is left in `folder`.
+  static bool partial_left(const std::string& folder) {
+    for (const std::string& name : testing::list_dir(folder)) {
+      if (name.find(".partial") != std::string::npos) return true;
+    }
+    return false;
+  }
 
   // The tiles of every tracer call, each call's list in the order it got
   // them, the calls in the order of their first tile.
@@ -132,7 +149,7 @@ TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments_NeedsShellStandIns)
   EXPECT_EQ(traced().size(), std::min(3u, processor_count()));
   EXPECT_EQ(calls(), "fontforge\n<-script>\n<" + setting.fontforge_script + ">\n<1.5>\n"
                      "ttx\n<-t>\n<OS/2>\n<-o>\n<" + batch.os2_dump + ">\n<" + setting.work_ttf + ">\n"
-                     "ttx\n<-m>\n<" + setting.work_ttf + ">\n<-o>\n<pcengine_12a8_V3.0.ttf.partial.ttf>\n<" +
+                     "ttx\n<-m>\n<" + setting.work_ttf + ">\n<-o>\n<pcengine_12a8_V3.0.ttf.dotkiln-XXXXXX.partial.ttf>\n<" +
                      batch.patched_os2_dump + ">\n");
   EXPECT_EQ(read_file(batch.patched_os2_dump), "    <xAvgCharWidth value=\"1024\"/>\n");
 }
@@ -172,7 +189,7 @@ TEST_F(BatchBuild, Woff2IsMadeFromTheFinishedFont_NeedsShellStandIns) {
   EXPECT_EQ(out[6], "generated " + batch.woff2);
   EXPECT_EQ(read_file(batch.woff2), "woff2");
   EXPECT_NE(calls().find("fonttools\n<ttLib.woff2>\n<compress>\n<-o>\n<" + batch.woff2 +
-                         ".partial.woff2>\n<pcengine_12a8_V3.0.ttf>\n"),
+                         ".dotkiln-XXXXXX.partial.woff2>\n<pcengine_12a8_V3.0.ttf>\n"),
             std::string::npos)
       << calls();
 
@@ -186,7 +203,7 @@ TEST_F(BatchBuild, Woff2IsMadeFromTheFinishedFont_NeedsShellStandIns) {
                         "WOFF2 needs Python's brotli module for fontTools: apt-get install python3-brotli on Debian, "
                         "pip install brotli on Windows; or leave \"batch\".\"woff2\" unset");
   EXPECT_EQ(read_file(batch.woff2), "woff2");  // the earlier one stays
-  EXPECT_FALSE(testing::file_exists(batch.woff2 + ".partial.woff2"));
+  EXPECT_FALSE(partial_left(dir.path()));
 }
 
 TEST(FonttoolsBeside, TtxFolderAndExtension) {
@@ -208,7 +225,7 @@ TEST_F(BatchBuild, TtfNameIsTheOutput_NeedsShellStandIns) {
   std::filesystem::create_directory(testing::native_path(dir.file("out")));
   const std::string named = dir.file("out/my font.ttf");
   EXPECT_EQ(lines_of(run(named)).back(), "generated " + named);
-  EXPECT_NE(calls().find("<-o>\n<" + named + ".partial.ttf>\n"), std::string::npos) << calls();
+  EXPECT_NE(calls().find("<-o>\n<" + named + ".dotkiln-XXXXXX.partial.ttf>\n"), std::string::npos) << calls();
 }
 
 // ttx writes the finished font beside its place; it replaces an earlier one
@@ -225,30 +242,33 @@ TEST_F(BatchBuild, FinishedFontReplacesTheEarlierOneOnlyWhenComplete_NeedsShellS
   run(font, &stop);
   ASSERT_TRUE(stop);
   EXPECT_EQ(read_file(font), "earlier font");
-  EXPECT_FALSE(testing::file_exists(font + ".partial.ttf"));
+  EXPECT_FALSE(partial_left(dir.path()));
 
   batch.ttx = stand_in("ttx", 0,
                           "[ \"$1\" = -t ] && printf '<xAvgCharWidth value=\"5\"/>\\n' > \"$4\"\n"
                           "[ \"$1\" = -m ] && printf 'new font' > \"$4\"\n");
   run(font);
   EXPECT_EQ(read_file(font), "new font");
-  EXPECT_FALSE(testing::file_exists(font + ".partial.ttf"));
+  EXPECT_FALSE(partial_left(dir.path()));
 }
 
 TEST_F(BatchBuild, StaleOutlinesAndTilesStayOutOfTheFont_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
-  for (const char* name : {"ue000.pbm", "ue000.svg", "u0020.svg", "uFF01.svg", "notes.svg", "u00zz.svg"})
+  for (const char* name : {"ue000.pbm", "ue000.svg", "u0020.svg", "uFF01.svg", "notes.svg", "u00zz.svg", "uCAFE.pbm",
+                           "uCAFE.svg", "ubad.pbm", "ubad.svg", "u0.pbm", "u0.svg", "u00e000.pbm", "u00e000.svg"})
     write_file(path_join(pbm_dir, name), "stale");
   run("");
   std::vector<std::string> tiles;
   for (const auto& list : traced()) tiles.insert(tiles.end(), list.begin(), list.end());
   EXPECT_EQ(std::count(tiles.begin(), tiles.end(), path_join(pbm_dir, "ue000.pbm")), 0);
   // The outline of an earlier run's tile, beside it, is gone; this run's own
-  // (the tracer redraws them), one without its tile (not dotkiln's) and files
-  // named otherwise stay.
+  // (the tracer redraws them), one without its tile, and any named otherwise
+  // than dotkiln names a tile's (upper case, under four digits, a leading
+  // zero too many) are not dotkiln's and stay.
   const std::vector<std::string> left = testing::list_dir(pbm_dir);
   for (const char* gone : {"ue000.svg"}) EXPECT_EQ(std::count(left.begin(), left.end(), gone), 0) << gone;
-  for (const char* kept : {"ue000.pbm", "u0020.svg", "uFF01.svg", "notes.svg", "u00zz.svg"})
+  for (const char* kept : {"ue000.pbm", "u0020.svg", "uFF01.svg", "notes.svg", "u00zz.svg", "uCAFE.svg", "ubad.svg",
+                           "u0.svg", "u00e000.svg"})
     EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1) << kept;
 }
 
@@ -278,10 +298,11 @@ TEST_F(BatchBuild, FailedStepEndsTheBuildWithWhatTheProgramSaid_NeedsShellStandI
   EXPECT_EQ(calls().find("ttx"), std::string::npos);
 
   std::filesystem::remove(testing::native_path(log));
-  batch.fontforge = stand_in("fontforge", 0);
+  batch.fontforge = stand_in("fontforge", 0, writes_work_ttf());
   // This time the dump is written and the merge fails without a word.
-  batch.ttx = stand_in("ttx", 0, "[ \"$1\" = -m ] && exit 1\n");
-  write_file(batch.os2_dump, "<xAvgCharWidth value=\"5\"/>\n");
+  batch.ttx = stand_in("ttx", 0,
+                       "[ \"$1\" = -t ] && printf '<xAvgCharWidth value=\"5\"/>\\n' > \"$4\"\n"
+                       "[ \"$1\" = -m ] && exit 1\n");
   stop.reset();
   const std::vector<std::string> out = lines_of(run("", &stop));
   ASSERT_TRUE(stop);
@@ -401,7 +422,8 @@ TEST(RunProgram, ChildGetsNullStreamsOurDirectoryAndEnvironment_NeedsPosixShell)
   ::unsetenv("DOTKILN_TEST_MARK");
   EXPECT_FALSE(end.by_signal);
   EXPECT_EQ(end.status, 0);
-  EXPECT_EQ(read_file(dir.file("seen")), "/dev/null\n/dev/null\n/dev/null\n" +
+  const std::string null_device = testing::program_input_device;
+  EXPECT_EQ(read_file(dir.file("seen")), null_device + "\n" + null_device + "\n" + null_device + "\n" +
                                              std::filesystem::current_path().string() + "\nmark 1\n<a b><*><$HOME>");
 #endif
 }

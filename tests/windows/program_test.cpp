@@ -3,6 +3,8 @@
 // that Windows command lines and code pages get wrong.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -66,6 +68,7 @@ void write_inputs(const std::filesystem::path& folder, const Settings& settings,
              "STARTFONT 2.1\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 6 0\nBBX 6 12 0 -2\nBITMAP\n"
              "00\n30\n48\n84\n84\nFC\n84\n84\n84\n00\n00\n00\nENDCHAR\nENDFONT\n");
   write_file(folder / "card.pce", std::string(0x30000 + 3418 * 18, '\0'));
+  write_file(folder / "template.sfd", "SplineFontDB: 3.0\n");
 }
 
 void copy_stand_ins(const std::filesystem::path& folder,
@@ -95,7 +98,7 @@ std::string all_calls(const Settings& settings, const std::string& tile_prefix, 
   return call("potrace", trace_args({tile_prefix + "u0000.pbm", tile_prefix + "u0041.pbm"})) +
          call("fontforge", {"-script", settings.script, settings.font_version}) +
          call("ttx", {"-t", "OS/2", "-o", settings.ttx_xml, settings.work_ttf}) +
-         call("ttx", {"-m", settings.work_ttf, "-o", ttf + ".partial.ttf", settings.edited_ttx_xml});
+         call("ttx", {"-m", settings.work_ttf, "-o", ttf + ".dotkiln-XXXXXX.partial.ttf", settings.edited_ttx_xml});
 }
 
 const std::string console_head = "batch_mode true\njson_filename dotkiln.json\nfont_type 12\nimage_filename card.pce\n";
@@ -160,7 +163,8 @@ class BatchRun : public ::testing::Test {
     std::sort(tiles.begin(), tiles.end());
     if (index > 0) merged += call("potrace", trace_args(tiles));
     for (; index < logged.size(); ++index) merged += call(logged[index].name, logged[index].args);
-    return merged;
+    // The random part of a temporary file's name.
+    return std::regex_replace(merged, std::regex("\\.dotkiln-[a-z0-9]{6}\\.partial"), ".dotkiln-XXXXXX.partial");
   }
 
   ScratchFolder scratch;

@@ -8,10 +8,13 @@
 //     names, when that is set;
 //   - as ttx with "-t OS/2 -o DUMP", writes a one-line OS/2 dump to DUMP, and
 //     with "-m FONT -o OUTPUT DUMP" a stand-in font to OUTPUT;
+//   - as fontforge with "-script SCRIPT", writes a stand-in font where the
+//     script's Generate line says;
 //   - exits with the status DOTKILN_STAND_IN_EXIT_<NAME> gives, in decimal or
 //     0x hexadecimal (0 without it).
 #include <windows.h>
 
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -70,6 +73,57 @@ std::wstring own_name() {
   return name;
 }
 
+std::wstring wide_from_utf8(const std::string& text) {
+  if (text.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
+  return result;
+}
+
+std::string read_all(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string text;
+  char buffer[4096];
+  DWORD count = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0) text.append(buffer, count);
+  CloseHandle(file);
+  return text;
+}
+
+// The value of the first argument of the script's Generate call: string
+// literals ("..." with \\, \" and \n) and Chr(N) joined by +.
+std::string generated_font(const std::string& script) {
+  std::size_t at = script.find("\nGenerate(");
+  if (at == std::string::npos) return {};
+  at += 10;
+  std::string value;
+  while (at < script.size()) {
+    if (script[at] == '"') {
+      for (++at; at < script.size() && script[at] != '"'; ++at) {
+        if (script[at] == '\\' && at + 1 < script.size()) {
+          ++at;
+          value += script[at] == 'n' ? '\n' : script[at];
+        } else {
+          value += script[at];
+        }
+      }
+      ++at;
+    } else if (script.compare(at, 4, "Chr(") == 0) {
+      const std::size_t end = script.find(')', at);
+      if (end == std::string::npos) return {};
+      value += static_cast<char>(std::strtol(script.c_str() + at + 4, nullptr, 10));
+      at = end + 1;
+    } else {
+      return value;
+    }
+    if (at < script.size() && script[at] == '+') ++at;
+  }
+  return value;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -96,6 +150,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (name == L"ttx" && argc == 6 && std::wcscmp(argv[1], L"-m") == 0 && std::wcscmp(argv[3], L"-o") == 0) {
     if (!append_to(argv[4], "font\n", true)) return 104;
+  }
+
+  if (name == L"fontforge" && argc >= 3 && std::wcscmp(argv[1], L"-script") == 0) {
+    const std::string font = generated_font(read_all(argv[2]));
+    if (font.empty() || !append_to(wide_from_utf8(font), "work font\n", true)) return 105;
   }
 
   std::wstring status_variable = L"DOTKILN_STAND_IN_EXIT_" + name;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
+#include <string_view>
 #include <system_error>
 
 #include "platform/failure.hpp"
@@ -58,40 +60,46 @@ void close_file(FileHandle file, const std::string& path) {
 
 void release_file(FileHandle file) noexcept { ::close(static_cast<int>(file)); }
 
-std::string replacement_path(const std::string& path) {
+std::string rename_target(const std::string& path) {
   struct stat status {};
-  std::string target = path;
-  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    // The link stays; the file it points to gets the new content.
-    std::error_code error;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-    if (error) return {};
-    target = resolved.string();
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+  return error ? path : resolved.string();
+}
+
+std::string create_file_beside(const std::string& path, const std::string& suffix) {
+  const std::string target = rename_target(path);
+  constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    std::string name = target + ".dotkiln-";
+    for (int i = 0; i < 6; ++i) name += letters[random() % letters.size()];
+    name += ".partial" + suffix;
+    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor >= 0) {
+      ::close(descriptor);
+      return name;
+    }
+    error = errno;
   }
+  throw_failure("open", path, error);
+}
+
+std::string replacement_path(const std::string& path) {
+  const std::string target = rename_target(path);
+  struct stat status {};
   if (::stat(target.c_str(), &status) == 0) {
     if (!S_ISREG(status.st_mode)) return {};
     if (::access(target.c_str(), W_OK) != 0) throw_failure("open", path, errno);
-  } else if (errno != ENOENT) {
-    return {};
   }
-  std::string replacement = target + ".partial";
-  const int descriptor = ::open(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (descriptor < 0) {
-    // A leftover of a run that was killed is ours to reuse.
-    if (errno == EEXIST && ::unlink(replacement.c_str()) == 0) return replacement;
-    return {};
-  }
-  ::close(descriptor);
-  return replacement;
+  return create_file_beside(path);
 }
 
 void replace_file(const std::string& replacement, const std::string& path) {
-  std::string target = path;
+  const std::string target = rename_target(path);
   struct stat status {};
-  if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-    std::error_code error;
-    target = std::filesystem::weakly_canonical(path, error).string();
-  }
   if (::stat(target.c_str(), &status) == 0) {
     // A device or FIFO keeps its place: renaming over it would destroy it.
     if (!S_ISREG(status.st_mode)) throw Failure{"rename", path, "not a regular file, so it is not replaced"};
@@ -99,6 +107,13 @@ void replace_file(const std::string& replacement, const std::string& path) {
     ::chmod(replacement.c_str(), status.st_mode & 07777);
   }
   if (::rename(replacement.c_str(), target.c_str()) != 0) throw_failure("rename", path, errno);
+}
+
+FileStamp file_stamp(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  const std::int64_t written = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return {true, static_cast<std::uint64_t>(status.st_size), written, static_cast<std::uint64_t>(status.st_ino)};
 }
 
 void remove_file(const std::string& path) noexcept { ::unlink(path.c_str()); }
@@ -121,15 +136,18 @@ std::string working_directory() {
 }
 
 void check_replaceable(const std::string& path, bool renamed) {
+  const std::string target = rename_target(path);
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  const bool exists = ::stat(target.c_str(), &status) == 0;
+  if (exists && !S_ISREG(status.st_mode)) return;
   if (!renamed) {
-    if (::access(path.c_str(), W_OK) != 0) throw_failure("open", path, errno);
+    if (exists && ::access(target.c_str(), W_OK) != 0) throw_failure("open", path, errno);
     return;
   }
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::filesystem::path folder = std::filesystem::path(target).parent_path();
   if (folder.empty()) folder = ".";
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) throw_failure("open", path, errno);
+  // A folder the run has yet to make takes files; one that is there must let us add one.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0 && errno != ENOENT) throw_failure("open", path, errno);
 }
 
 PathKind path_kind(const std::string& path) {

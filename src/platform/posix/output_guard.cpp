@@ -2,10 +2,53 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <filesystem>
 #include <system_error>
 
 namespace dotkiln {
+
+std::optional<FileIdentity> file_identity(const std::string& path) {
+  struct stat status {};
+  if (path.empty() || ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+bool is_dangling_link(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
+  return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+std::string resolved_folder(const std::string& path) {
+  const std::filesystem::path given(path);
+  bool climbs = false;
+  for (const std::filesystem::path& step : given) climbs = climbs || step == "..";
+  if (!climbs) return path;
+  std::error_code error;
+  std::string place = std::filesystem::weakly_canonical(given, error).string();
+  if (error) return path;
+  // "tiles/x/.." comes back as "/.../tiles/": the folder, not an empty name in it.
+  while (place.size() > 1 && place.back() == '/') place.pop_back();
+  return place;
+}
+
+bool is_folder_or_above(const std::string& path, const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path place = std::filesystem::weakly_canonical(path.empty() ? "." : path, error);
+  if (error) return false;
+  const std::filesystem::path folder_place = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, error);
+  if (error) return false;
+  auto folder_step = folder_place.begin();
+  for (const std::filesystem::path& step : place) {
+    if (step.empty()) continue;
+    while (folder_step != folder_place.end() && folder_step->empty()) ++folder_step;
+    if (folder_step == folder_place.end() || *folder_step != step) return false;
+    ++folder_step;
+  }
+  return true;
+}
 
 bool same_file(const std::string& first, const std::string& second) {
   if (first.empty() || second.empty()) return false;

@@ -5,6 +5,8 @@
 #include <cerrno>
 
 #include <filesystem>
+#include <random>
+#include <string_view>
 #include <system_error>
 
 #include "platform/failure.hpp"
@@ -100,11 +102,32 @@ void close_file(FileHandle file, const std::string& path) {
 
 void release_file(FileHandle file) noexcept { CloseHandle(handle_of(file)); }
 
+// Links on Windows need a right most users lack; a rename takes the path's place.
+std::string rename_target(const std::string& path) { return path; }
+
+std::string create_file_beside(const std::string& path, const std::string& suffix) {
+  constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  DWORD error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
+    std::string name = path + ".dotkiln-";
+    for (int i = 0; i < 6; ++i) name += letters[random() % letters.size()];
+    name += ".partial" + suffix;
+    HANDLE file = CreateFileW(wide_from_utf8(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      return name;
+    }
+    error = GetLastError();
+  }
+  throw_windows_failure("open", path, error);
+}
+
 std::string replacement_path(const std::string& path) {
   const std::wstring wide_path = wide_from_utf8(path);
-  // A look at what is there now: a device (NUL, CON), a folder, or a file
-  // another program holds is written in place, where opening it fails or
-  // succeeds as it always did.
+  // A device (NUL, CON) is written in place; a folder too, where opening it
+  // fails as it always did.
   HANDLE existing = CreateFileW(wide_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (existing != INVALID_HANDLE_VALUE) {
@@ -115,20 +138,13 @@ std::string replacement_path(const std::string& path) {
     CloseHandle(existing);
     if (!regular) return {};
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) throw Failure{"open", path, error_reason(EACCES)};
-    // Held open without sharing for writing: opening it in place says so.
+    // Held open without sharing for writing: say so now, as opening it would.
     HANDLE probe = CreateFileW(wide_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (probe == INVALID_HANDLE_VALUE) return {};
+    if (probe == INVALID_HANDLE_VALUE) throw_windows_failure("open", path, GetLastError());
     CloseHandle(probe);
-  } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
-    return {};
   }
-  const std::string replacement = path + ".partial";
-  HANDLE file = CreateFileW(wide_from_utf8(replacement).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  CloseHandle(file);
-  return replacement;
+  return create_file_beside(path);
 }
 
 void replace_file(const std::string& replacement, const std::string& path) {
@@ -142,6 +158,15 @@ void replace_file(const std::string& replacement, const std::string& path) {
 }
 
 void remove_file(const std::string& path) noexcept { DeleteFileW(wide_from_utf8(path).c_str()); }
+
+FileStamp file_stamp(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(wide_from_utf8(path).c_str(), GetFileExInfoStandard, &data)) return {};
+  const std::uint64_t size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  const std::int64_t written = static_cast<std::int64_t>(
+      (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime);
+  return {true, size, written, 0};
+}
 
 std::string make_temporary_file(const std::string& stem) {
   wchar_t folder[MAX_PATH + 1];

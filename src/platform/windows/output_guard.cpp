@@ -10,41 +10,53 @@
 
 namespace dotkiln {
 
-namespace {
-
-struct FileIdentity {
-  DWORD volume = 0;
-  DWORD index_high = 0;
-  DWORD index_low = 0;
-};
-
-// The volume and file index of a regular file on disk; nothing for a folder,
-// a device (NUL, CON) or a path that does not exist.
-bool regular_file_identity(const std::string& path, FileIdentity& identity) {
-  if (path.empty()) return false;
+std::optional<FileIdentity> file_identity(const std::string& path) {
+  if (path.empty()) return std::nullopt;
   HANDLE file = CreateFileW(wide_from_utf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION information{};
   const bool regular = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
                        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   CloseHandle(file);
-  if (!regular) return false;
-  identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+  if (!regular) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+// Links on Windows need a right most users lack; a dangling one is not looked for.
+bool is_dangling_link(const std::string&) { return false; }
+
+// Windows folds ".." by the text before any folder is looked at.
+std::string resolved_folder(const std::string& path) { return path; }
+
+bool is_folder_or_above(const std::string& path, const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path place =
+      std::filesystem::weakly_canonical(path.empty() ? L"." : wide_from_utf8(path), error);
+  if (error) return false;
+  const std::filesystem::path folder_place =
+      std::filesystem::weakly_canonical(folder.empty() ? L"." : wide_from_utf8(folder), error);
+  if (error) return false;
+  auto folder_step = folder_place.begin();
+  for (const std::filesystem::path& step : place) {
+    if (step.empty()) continue;
+    while (folder_step != folder_place.end() && folder_step->empty()) ++folder_step;
+    if (folder_step == folder_place.end() ||
+        CompareStringOrdinal(folder_step->c_str(), -1, step.c_str(), -1, TRUE) != CSTR_EQUAL)
+      return false;
+    ++folder_step;
+  }
   return true;
 }
 
-}  // namespace
-
 bool same_file(const std::string& first, const std::string& second) {
   if (first.empty() || second.empty()) return false;
-  FileIdentity first_identity;
-  FileIdentity second_identity;
-  const bool first_regular = regular_file_identity(first, first_identity);
-  const bool second_regular = regular_file_identity(second, second_identity);
-  if (first_regular && second_regular)
-    return first_identity.volume == second_identity.volume && first_identity.index_high == second_identity.index_high &&
-           first_identity.index_low == second_identity.index_low;
+  const std::optional<FileIdentity> first_identity = file_identity(first);
+  const std::optional<FileIdentity> second_identity = file_identity(second);
+  const bool first_regular = first_identity.has_value();
+  const bool second_regular = second_identity.has_value();
+  if (first_regular && second_regular) return *first_identity == *second_identity;
   // Devices and folders are no file of the run's; a path not there yet may
   // still lead to a file once the run has made its folders: compare the places.
   if ((!first_regular && path_state(first) != PathState::missing) ||

@@ -165,4 +165,6 @@ std::size_t argument_budget(const std::string& program, const std::vector<std::s
   return limit > used ? limit - used : 0;
 }
 
+void check_program(const std::string& program) { program_file(program); }
+
 }  // namespace dotkiln

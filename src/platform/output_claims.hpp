@@ -1,0 +1,34 @@
+#pragma once
+// Claims on the outputs of a run: two dotkiln runs at once on the same
+// output would mix their files. A claim is a lock on a file in the system's
+// temporary folder named after the output's place, so nothing is added
+// beside the user's files; the system lets it go when the run ends, however
+// it ends.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/file_io.hpp"
+
+namespace dotkiln {
+
+class OutputClaims {
+ public:
+  OutputClaims() = default;
+  ~OutputClaims();
+  OutputClaims(const OutputClaims&) = delete;
+  OutputClaims& operator=(const OutputClaims&) = delete;
+
+  // Claims the place of `path` (however spelt) for as long as this object
+  // lives; false when another run holds it. A claim that cannot be made at
+  // all is a Failure naming the lock file.
+  bool claim(const std::string& path);
+
+ private:
+  std::vector<std::pair<FileHandle, std::string>> held_;  // each lock and its file
+};
+
+// The lock file of the place of `path`: the same for every spelling of it.
+std::string claim_file(const std::string& path);
+
+}  // namespace dotkiln

@@ -1,0 +1,66 @@
+#include "platform/output_claims.hpp"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/failure.hpp"
+#include "platform/wide_text.hpp"
+#include "platform/windows/system_error.hpp"
+
+namespace dotkiln {
+
+namespace {
+
+// FNV-1a over the place with letter case folded, as Windows names are: a
+// short stable name for a place, not a secret.
+std::string place_hash(const std::wstring& text) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const wchar_t character : text) {
+    const wchar_t folded = character >= L'A' && character <= L'Z' ? character - L'A' + L'a' : character;
+    hash ^= static_cast<std::uint16_t>(folded);
+    hash *= 0x100000001b3u;
+  }
+  constexpr char digits[] = "0123456789abcdef";
+  std::string name;
+  for (int shift = 60; shift >= 0; shift -= 4) name += digits[(hash >> shift) & 0xF];
+  return name;
+}
+
+}  // namespace
+
+std::string claim_file(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path given(wide_from_utf8(path));
+  std::filesystem::path place = std::filesystem::weakly_canonical(std::filesystem::absolute(given, error), error);
+  if (error) place = std::filesystem::absolute(given, error);
+  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error || folder.empty()) folder = L".";
+  // "tiles\" and "tiles" are one place.
+  std::wstring text = place.wstring();
+  while (text.size() > 3 && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
+  return utf8_from_wide((folder / (L"dotkiln-claim-" + wide_from_utf8(place_hash(text)) + L".lock")).wstring());
+}
+
+// A lock file opened with no sharing: the next run cannot open it while
+// this one lives, and Windows removes it when the last handle goes.
+bool OutputClaims::claim(const std::string& path) {
+  const std::string lock = claim_file(path);
+  HANDLE file = CreateFileW(wide_from_utf8(lock).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) return false;
+    throw_windows_failure("open", lock, error);
+  }
+  held_.emplace_back(reinterpret_cast<FileHandle>(file), lock);
+  return true;
+}
+
+OutputClaims::~OutputClaims() {
+  for (const auto& held : held_) CloseHandle(reinterpret_cast<HANDLE>(held.first));
+}
+
+}  // namespace dotkiln
