@@ -240,7 +240,6 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
   for (const RunFile& file : files) {
     if (file.row->role == FileRole::tile_folder) tile_folder = &file;
   }
-  if (batch) check_batch_needs(conversion);
   for (const RunFile& file : files) {
     if (is_output(*file.row) && !file.path.empty()) check_output_place(file, batch);
   }
@@ -283,6 +282,7 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
     throw Stop{kind, named(file) + ": its folder does not exist; create it, or name a file in a folder that does"};
   }
   if (batch && tile_folder != nullptr) check_foreign_outlines(*tile_folder, tile_codes);
+  if (batch) check_batch_needs(conversion);
 }
 
 }  // namespace dotkiln
