@@ -60,21 +60,18 @@ std::string path_of(const Conversion& conversion, FileKey key) {
 }
 
 // The image, read whole: a file far larger than any card (a CD image given
-// by mistake, a device without end) is refused with the size it has.
+// by mistake, a device without end) is refused with the size it has. It is
+// opened once: a FIFO opened again would wait for a writer that is gone.
 Bytes read_card_image(const std::string& path) {
   const std::size_t limit = run_file_row(FileKey::image).read_limit;
+  std::size_t known_size = 0;
   try {
     return read_whole_file(path, limit);
   } catch (const Failure& failure) {
     if (!failure.too_large) throw Stop{StopKind::error, failure.text(), failure.operation, failure.path};
+    known_size = failure.size;
   }
-  std::string size = "more than " + size_limit_text(limit);
-  try {
-    const FileHandle file = open_input_file(path);
-    if (const std::size_t known = file_size_hint(file); known > limit) size = std::to_string(known) + " bytes";
-    release_file(file);
-  } catch (const Failure&) {
-  }
+  const std::string size = known_size > limit ? std::to_string(known_size) + " bytes" : "more than " + size_limit_text(limit);
   error_stop(shown_path(path) + ": the file holds " + size + ", but a System Card image holds " + std::to_string(card_size) +
              " bytes (" + std::to_string(card_size + copier_header_size) +
              " with a copier header): give the dump of a System Card with -image, not a CD image");

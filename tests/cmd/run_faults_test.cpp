@@ -12,6 +12,18 @@
 #include "platform/path_join.hpp"
 #include "support/test_support.hpp"
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#endif
+
 namespace dotkiln {
 namespace {
 
@@ -709,6 +721,58 @@ TEST(RunFiles, AnImageFarLargerThanACardIsRefused) {
        "header): give the dump of a System Card with -image, not a CD image\n",
        [](const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("tiles"))); }},
   });
+}
+
+// A FIFO with far more behind it than a card holds: read once up to the
+// limit and refused with the size message. Opened a second time, it would
+// wait for a writer that has gone.
+TEST(RunFiles, AFifoImageIsOpenedOnceAndRefused_NeedsFifo) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no FIFO that a path in a folder names";
+#ifndef _WIN32
+  Workspace w;
+  w.write("dotkiln.json", w.config.dump());
+  w.remove("card.pce");
+  const std::string fifo = w.path("card.pce");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> run_ended = false;
+  int opens = 0;
+  // Feeds 20 MB to each open of the FIFO for reading. A non-blocking open
+  // for writing succeeds only while a reader has it open (or waits in open),
+  // so the writer never waits for a reader that does not come.
+  std::thread writer([&] {
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);  // a gone reader is EPIPE, not the end of the test
+    const std::string chunk(1 << 16, '\x11');
+    while (!run_ended) {
+      const int descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (descriptor < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      ++opens;
+      ::fcntl(descriptor, F_SETFL, 0);
+      for (std::size_t written = 0; written < 20'000'000;) {
+        const ssize_t count = ::write(descriptor, chunk.data(), chunk.size());
+        if (count < 0) break;
+        written += static_cast<std::size_t>(count);
+      }
+      const timespec no_wait{};
+      sigtimedwait(&pipe_signal, nullptr, &no_wait);
+      ::close(descriptor);
+    }
+  });
+  const auto r = testing::run_dotkiln_program({"-image", "card.pce"}, w.dir.path());
+  run_ended = true;
+  writer.join();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "card.pce: the file holds more than 4194304 bytes (4 MiB), but a System Card image holds 262144 "
+                   "bytes (262656 with a copier header): give the dump of a System Card with -image, not a CD image\n");
+  EXPECT_EQ(opens, 1);
+  expect_no_bdf(w);
+  EXPECT_FALSE(testing::file_exists(w.path("tiles")));
+#endif
 }
 
 }  // namespace
