@@ -106,6 +106,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         value = args[i++];
       }
       result.options.*(def->text) = value;
+      if (def->text == &Options::font_type) result.options.font_type_given = true;
     }
   }
   return result;

@@ -27,13 +27,32 @@ namespace {
 
 int exit_status(StopKind kind) { return kind == StopKind::error ? 1 : 2; }
 
-std::string unknown_font_type_text(const std::string& value) {
+// `origin` is where a value not given with -font_type came from.
+std::string unknown_font_type_text(const std::string& value, const std::string& origin) {
   std::string known;
   for (std::size_t i = 0; i < font_types.size(); ++i) {
     if (i > 0) known += i + 1 == font_types.size() ? " or " : ", ";
     known += font_types[i].option_value;
   }
-  return "unknown font type " + quote_text(value) + ": use " + known;
+  return "unknown font type " + quote_text(value) + (origin.empty() ? "" : " (" + origin + ")") + ": use " + known;
+}
+
+// -font_type, or the type the configuration is made for when the option is
+// not given. Both, naming different types, stop the run: a configuration
+// names the BDF header, ANK font and template of its own type.
+std::string chosen_font_type(const Options& options, const Configuration& config) {
+  const std::string& configured = config.font_type;
+  if (configured.empty()) return options.font_type;
+  const std::string key = key_text(run_file_row(FileKey::configured_font_type));
+  if (find_font_type(configured) == nullptr)
+    fatal_stop(unknown_font_type_text(configured, key + " in " + shown_path(options.config)));
+  if (!options.font_type_given) return configured;
+  // An unknown -font_type gets its own stop.
+  if (options.font_type != configured && find_font_type(options.font_type) != nullptr)
+    fatal_stop(shown_path(options.config) + " is made for font type " + configured + " (" + key +
+               "), but -font_type asks for " + options.font_type +
+               ": leave -font_type out, or give a configuration made for font type " + options.font_type);
+  return options.font_type;
 }
 
 // Many dumps carry the 512 bytes a copier put before the ROM; the ROM itself
@@ -99,9 +118,10 @@ void run_stages(Conversion& conversion, const Options& options) {
   console_line("json_filename", options.config);
   conversion.config = load_config(options.config);
 
-  console_line("font_type", options.font_type);
-  const FontTypeRow* row = find_font_type(options.font_type);
-  if (row == nullptr) fatal_stop(unknown_font_type_text(options.font_type));
+  const std::string font_type = chosen_font_type(options, conversion.config);
+  console_line("font_type", font_type);
+  const FontTypeRow* row = find_font_type(font_type);
+  if (row == nullptr) fatal_stop(unknown_font_type_text(font_type, {}));
   conversion.font = *row;
   const FontTypeRow& font = conversion.font;
   conversion.files = needed_files(conversion, options);
@@ -132,7 +152,7 @@ void run_stages(Conversion& conversion, const Options& options) {
   const std::int64_t needed = image_size_needed(font);
   if (static_cast<std::int64_t>(image.size()) < needed) {
     error_stop(shown_path(options.image) + ": the image holds " + std::to_string(image.size()) + " bytes, but font type " +
-               options.font_type + " needs " + std::to_string(needed) + " bytes of glyph records");
+               font_type + " needs " + std::to_string(needed) + " bytes of glyph records");
   }
   if (!first_kanji_is_blank(image, font)) {
     error_write("warning: " + shown_path(options.image) +

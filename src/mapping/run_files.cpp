@@ -29,7 +29,7 @@ constexpr StopKind error = StopKind::error;
 
 }  // namespace
 
-const std::array<RunFileRow, 22> run_file_rows = {{
+const std::array<RunFileRow, 23> run_file_rows = {{
     {config, "-", "config", "the configuration file", read, always, fatal, config_limit, nullptr},
     {image, "-", "image", "the System Card image", read, always, error, image_limit, nullptr},
     {finished_font, "-", "ttf", "the finished font", made, batch, fatal, 0, nullptr},
@@ -73,6 +73,10 @@ const std::array<RunFileRow, 22> run_file_rows = {{
     // Asked for by setting it; merged by ttx beside the finished font.
     {woff2, "batch", "woff2", "the WOFF2 web font", made, batch_optional, fatal, 0,
      [](Configuration& c) { return &c.batch.woff2; }},
+    // Set in the kit's configurations: a configuration made for one type
+    // gives a broken font of another.
+    {configured_font_type, "", "fontType", "the font type", text, optional, fatal, 0,
+     [](Configuration& c) { return &c.font_type; }},
 }};
 
 const RunFileRow& run_file_row(FileKey key) {
@@ -109,7 +113,7 @@ std::string setting_value(const RunFileRow& row, const Configuration& configurat
 
 const RunFile* file_of_path(const std::vector<RunFile>& files, const std::string& path) {
   for (const RunFile& file : files) {
-    if (file.path == path) return &file;
+    if (file.path == path && file.row->role != FileRole::text) return &file;
   }
   for (const RunFile& file : files) {
     if (file.row->role != FileRole::tile_folder) continue;

@@ -285,7 +285,9 @@ TEST(RunFaults, ConfigurationFile) {
          w.config = nullptr;
        },
        {}, 0, ""},
-      {"a very long value under an unknown key", [](Workspace& w) { w.config["comment"] = long_line; }, {}, 0, ""},
+      // Warned of, and the run goes on.
+      {"a very long value under an unknown key", [](Workspace& w) { w.config["comment"] = long_line; }, {}, 0,
+       "warning: dotkiln.json: unknown key \"comment\" is left out; did you mean \"workTtf\"?\n"},
   });
 }
 
