@@ -108,7 +108,8 @@ std::string header_with_true_count(const std::string& header, const std::string&
   return with_chars(header, count);
 }
 
-void run_stages(Conversion& conversion, const Options& options) {
+// `inputs_read` is set once every input has been read and checked.
+void run_stages(Conversion& conversion, const Options& options, bool& inputs_read) {
   conversion.verbose_mode = options.verbose;
   conversion.config_filename = options.config;
   conversion.files = {{&run_file_row(FileKey::config), options.config}};
@@ -169,6 +170,7 @@ void run_stages(Conversion& conversion, const Options& options) {
     if (file.row->key == FileKey::finished_font) file.path = ttf_filename(font, conversion.image_version, options.ttf);
   }
   const std::string bdf_header = header_with_true_count(header, header_file, tile_codes.size(), font);
+  inputs_read = true;
   check_run_files(conversion, tile_codes, options.batch);
 
   // Now the outputs, in their order.
@@ -199,21 +201,46 @@ void run_stages(Conversion& conversion, const Options& options) {
 
 void conversion_run(const Options& options) {
   Conversion conversion;
+  bool inputs_read = false;
   try {
-    run_stages(conversion, options);
+    run_stages(conversion, options, inputs_read);
   } catch (Stop& stop) {
+    const std::string in_config = " in " + shown_path(conversion.config_filename);
     // A path that could not be opened or read, or a program that could not
-    // be started: say where it came from.
+    // be started: say where it came from. Once the inputs are read, a path
+    // is no input's (the tile folder may name the image, say).
     if (stop.operation == "open" || stop.operation == "read") {
-      if (const RunFile* file = file_of_path(conversion.files, stop.path))
+      std::vector<RunFile> candidates;
+      for (const RunFile& file : conversion.files) {
+        if (!inputs_read || file.row->role != FileRole::read) candidates.push_back(file);
+      }
+      if (const RunFile* file = file_of_path(candidates, stop.path))
         stop.text += " (" + path_origin(*file, conversion.config_filename) + ")";
     } else if (stop.operation == "cannot start") {
+      const std::string advice = "install the program, or give its full path there";
       for (const RunFile& file : conversion.files) {
-        if (file.row->role != FileRole::program || file.path != stop.path) continue;
-        stop.text += " (" + key_text(*file.row) + " in " + shown_path(conversion.config_filename) +
-                     "; install the program, or give its full path there)";
-        break;
+        if (file.row->role != FileRole::program) continue;
+        std::string note = key_text(*file.row) + in_config;
+        if (has_control_character(file.path)) note += "; " + escape_note(file.path);
+        if (file.path == stop.path) {
+          stop.text += " (" + note + "; " + advice + ")";
+          break;
+        }
+        // fontTools' own command is looked for where ttx is.
+        if (file.row->key == FileKey::ttx && fonttools_beside(file.path) == stop.path) {
+          stop.text += " (fontTools' own command, looked for beside " + note + "; install fontTools, or give the "
+                       "full path of ttx there, with fonttools beside it)";
+          break;
+        }
       }
+    }
+    // Any other message that shows a configured path holding a control
+    // character says which it holds.
+    for (const RunFile& file : conversion.files) {
+      if (file.row->record == "-" || !has_control_character(file.path)) continue;
+      if (stop.text.find(shown_path(file.path)) == std::string::npos) continue;
+      if (const std::string note = escape_note(file.path); stop.text.find(note) == std::string::npos)
+        stop.text += " (" + key_text(*file.row) + in_config + ": " + note + ")";
     }
     throw;
   }

@@ -98,6 +98,11 @@ const RunFile* file_of_path(const std::vector<RunFile>& files, const std::string
 // directory it is taken from.
 std::string path_origin(const RunFile& file, const std::string& config_filename);
 
+// Of a path from a configuration that holds a control character: which it
+// holds ("a tab (\t) and a form feed (\f)", in the order they come) and that a
+// backslash in JSON begins an escape, with what to write instead.
+std::string escape_note(const std::string& path);
+
 // The "is not set" text: 'dotkiln16.json: "data"."cp932Table" (the Shift_JIS table) is not set'.
 std::string not_set_text(const RunFileRow& row, const std::string& config_filename);
 

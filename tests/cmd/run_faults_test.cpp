@@ -9,6 +9,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "cmd/options.hpp"
 #include "platform/path_join.hpp"
 #include "support/test_support.hpp"
 
@@ -292,13 +293,18 @@ TEST(RunFaults, ConfigurationFile) {
 }
 
 // A single backslash in a JSON path begins an escape: "tables\new.txt" holds a
-// line feed. The message shows it escaped, on one line, and says so.
+// line feed. Every message that shows the path shows it escaped, on one
+// line, and says which character it holds.
 TEST(RunFaults, ControlCharacterInAPath) {
+  const std::string escape = ": a backslash in JSON begins an escape; write each one as \\\\, or use /";
   run_cases({
       {"a line feed from \\n", [](Workspace& w) { w.config["data"]["cp932Table"] = "tables\new.txt"; }, {}, 2,
-       "open tables\\new.txt: No such file or directory (\"data\".\"cp932Table\" in dotkiln.json; a backslash in "
-       "JSON begins an escape (\\n, \\t): write each one as \\\\, or use /; relative paths are taken from the "
-       "working directory @)\n"},
+       "open tables\\new.txt: No such file or directory (\"data\".\"cp932Table\" in dotkiln.json; the path holds a "
+       "line feed (\\n)" + escape + "; relative paths are taken from the working directory @)\n"},
+      {"a folder that does not exist, from \\t", [](Workspace& w) { w.config["outputBdf"] = "out\tiles/out.bdf"; },
+       {}, 1,
+       "out\\tiles/out.bdf (\"outputBdf\", the BDF font): its folder does not exist; create it, or name a file in a "
+       "folder that does (\"outputBdf\" in dotkiln.json: the path holds a tab (\\t)" + escape + ")\n"},
   });
 }
 
@@ -308,6 +314,36 @@ TEST(RunFaults, MissingProgram) {
       {"tracer", [](Workspace& w) { w.config["batch"]["potraceExe"] = "./no-potrace"; }, {"-batch"}, 2,
        "cannot start ./no-potrace: No such file or directory (\"batch\".\"potraceExe\" in dotkiln.json; install the "
        "program, or give its full path there)\n"},
+  });
+}
+
+// fontTools' own command is named by the key it is looked for beside, and a
+// program path that a JSON escape broke says which character it holds.
+TEST(RunFaults, MissingProgramAfterOthersRan_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+  run_cases({
+      {"fonttools beside ttx", [](Workspace& w) { w.config["batch"]["woff2"] = "font.woff2"; }, {"-batch"}, 2,
+       "cannot start ./fonttools: No such file or directory (fontTools' own command, looked for beside "
+       "\"batch\".\"ttxExe\" in dotkiln.json; install fontTools, or give the full path of ttx there, with fonttools "
+       "beside it)\n"},
+      // "C:\tools\fontforge.exe" in JSON: \t is a tab, \f a form feed.
+      {"FontForge named with single backslashes",
+       [](Workspace& w) { w.config["batch"]["fontForgeExe"] = "C:\tools\fontforge.exe"; }, {"-batch"}, 2,
+       "cannot start C:\\tools\\fontforge.exe: No such file or directory (\"batch\".\"fontForgeExe\" in "
+       "dotkiln.json; the path holds a tab (\\t) and a form feed (\\f): a backslash in JSON begins an escape; write "
+       "each one as \\\\, or use /; install the program, or give its full path there)\n"},
+  });
+}
+
+// A message names the setting the user gave: the tile folder that names the
+// image is "pbmDir", and an empty -image says so.
+TEST(RunFaults, MessagesNameTheSettingGiven) {
+  run_cases({
+      {"the tile folder naming the image", [](Workspace& w) { w.config["pbmDir"] = "card.pce"; }, {}, 1,
+       "open card.pce: Not a directory" + from_key("\"pbmDir\"") + "\n", expect_no_bdf},
+      {"-image=", [](Workspace&) {}, {"-image="}, 2,
+       "-image is empty: give the path of the System Card image, as in -image FILE\n" + usage_summary(DOTKILN_EXE),
+       expect_no_bdf},
   });
 }
 
