@@ -6,6 +6,7 @@
 
 #include "cmd/config.hpp"
 #include "cmd/file_checks.hpp"
+#include "cmd/installed_kit.hpp"
 #include "cmd/quoted_text.hpp"
 #include "fontbuild/batch_build.hpp"
 #include "fontbuild/fontforge_script.hpp"
@@ -216,6 +217,11 @@ void conversion_run(const Options& options) {
       }
       if (const RunFile* file = file_of_path(candidates, stop.path))
         stop.text += " (" + path_origin(*file, conversion.config_filename) + ")";
+      // A first run, with no configuration of its own yet: the kit's are ready.
+      if (stop.path == options.config && options.config == Options{}.config &&
+          path_state(options.config) == PathState::missing) {
+        if (const std::string advice = installed_kit_advice(); !advice.empty()) stop.text += "\n" + advice;
+      }
     } else if (stop.operation == "cannot start") {
       const std::string advice = "install the program, or give its full path there";
       for (const RunFile& file : conversion.files) {
