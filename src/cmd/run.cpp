@@ -91,7 +91,8 @@ Bytes read_card_image(const std::string& path) {
     if (!failure.too_large) throw Stop{StopKind::error, failure.text(), failure.operation, failure.path};
     known_size = failure.size;
   }
-  const std::string size = known_size > limit ? std::to_string(known_size) + " bytes" : "more than " + size_limit_text(limit);
+  const std::string size =
+      known_size > limit ? std::to_string(known_size) + " bytes" : "more than " + size_limit_text(limit);
   error_stop(shown_path(path) + ": the file holds " + size + ", but a System Card image holds " + std::to_string(card_size) +
              " bytes (" + std::to_string(card_size + copier_header_size) +
              " with a copier header): give the dump of a System Card with -image, not a CD image");

@@ -58,6 +58,8 @@ const std::string denied =
 
 const std::string null_device = testing::on_windows ? "NUL" : "/dev/null";
 
+const std::string missing = testing::missing_file_reason();
+
 // A complete set of inputs for a 12-dot run, with stand-ins for the external
 // programs; each case breaks one piece of it.
 struct Workspace {
@@ -299,8 +301,10 @@ TEST(RunFaults, ControlCharacterInAPath) {
   const std::string escape = ": a backslash in JSON begins an escape; write each one as \\\\, or use /";
   run_cases({
       {"a line feed from \\n", [](Workspace& w) { w.config["data"]["cp932Table"] = "tables\new.txt"; }, {}, 2,
-       "open tables\\new.txt: No such file or directory (\"data\".\"cp932Table\" in dotkiln.json; the path holds a "
-       "line feed (\\n)" + escape + "; relative paths are taken from the working directory @)\n"},
+       // Windows refuses a name with a line feed before looking for it.
+       "open tables\\new.txt: " + testing::system_reason("No such file or directory", 123) +
+           " (\"data\".\"cp932Table\" in dotkiln.json; the path holds a line feed (\\n)" + escape +
+           "; relative paths are taken from the working directory @)\n"},
       {"a folder that does not exist, from \\t", [](Workspace& w) { w.config["outputBdf"] = "out\tiles/out.bdf"; },
        {}, 1,
        "out\\tiles/out.bdf (\"outputBdf\", the BDF font): its folder does not exist; create it, or name a file in a "
@@ -312,7 +316,7 @@ TEST(RunFaults, ControlCharacterInAPath) {
 TEST(RunFaults, MissingProgram) {
   run_cases({
       {"tracer", [](Workspace& w) { w.config["batch"]["potraceExe"] = "./no-potrace"; }, {"-batch"}, 2,
-       "cannot start ./no-potrace: No such file or directory (\"batch\".\"potraceExe\" in dotkiln.json; install the "
+       "cannot start ./no-potrace: " + missing + " (\"batch\".\"potraceExe\" in dotkiln.json; install the "
        "program, or give its full path there)\n"},
   });
 }
@@ -426,7 +430,7 @@ TEST(RunFaults, SystemCardImage) {
        "read card.pce: Is a directory" + origin + "\n", ank_only},
       unreadable("card.pce", 1, origin, ank_only),
       {"missing", [](Workspace& w) { w.remove("card.pce"); }, {}, 1,
-       "open card.pce: No such file or directory" + origin + "\n", ank_only},
+       "open card.pce: " + missing + origin + "\n", ank_only},
       {"empty", [](Workspace& w) { w.write("card.pce", ""); }, {}, 1,
        "card.pce: the image holds 0 bytes, but font type 12 needs 258132 bytes of glyph records\n", ank_only},
       {"binary garbage, too small", [](Workspace& w) { w.write("card.pce", garbage(1000)); }, {}, 1,
