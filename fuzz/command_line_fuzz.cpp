@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (result.outcome != dotkiln::ParseOutcome::error) return 0;
   static constexpr std::string_view messages[] = {"flag provided but not defined: -", "flag needs an argument: -",
                                                   "invalid boolean value \"", "bad flag syntax: ",
-                                                  "not an option: \""};
+                                                  "not an option: \"", "-image is empty: ",
+                                                  "-config is empty: "};
   for (std::string_view start : messages) {
     if (result.message.compare(0, start.size(), start) == 0) return 0;
   }

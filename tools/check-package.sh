@@ -94,6 +94,16 @@ readme=/usr/share/doc/dotkiln/README.md
 grep -qF -- "-config $kit/dotkiln16.json" "$readme" || fail "$readme does not give the command with the installed kit"
 echo "kit: $kit"
 
+# A first run, in a folder without dotkiln.json: the message names the kit's
+# configurations where the package put them.
+mkdir "$scratch/first"
+if (cd "$scratch/first" && PATH=/usr/sbin:/usr/bin:/sbin:/bin dotkiln > out.txt 2> err.txt); then
+  fail "dotkiln without a configuration exited with status 0"
+fi
+grep -qF -- "dotkiln -config $kit/dotkiln12.json -image CARD" "$scratch/first/err.txt" ||
+  fail "dotkiln without a configuration does not name the kit's: $(cat "$scratch/first/err.txt")"
+echo "first run: names $kit/dotkiln12.json"
+
 # The README's commands, in a folder that holds only a card image.
 reference=$scratch/reference
 run=$scratch/run

@@ -112,6 +112,9 @@ for entry in "${failure_cases[@]}"; do
   # way (/tmp/x and Z:\tmp\x): it reads as "@" on both.
   sed -i "s|working directory $work/linux/$case_name)|working directory @)|" "$work/linux/$case_name.err"
   sed -i 's|working directory Z:[^)]*)|working directory @)|' "$work/windows/$case_name.err"
+  # Each side gives the system's own words for a missing file: both read as "(missing)".
+  sed -i 's|: No such file or directory (|: (missing) (|' "$work/linux/$case_name.err"
+  sed -i 's|: [^:(]* (Windows error 2) (|: (missing) (|' "$work/windows/$case_name.err"
   for what in status out err; do same "$case_name" "$what"; done
   checks=$((checks + 1))
   [ "$(cat "$work/linux/$case_name.status")" != 0 ] || fail "$case_name: exit status 0"

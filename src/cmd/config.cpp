@@ -6,7 +6,9 @@
 #include <utf8proc.h>
 #include <vector>
 
+#include "cmd/quoted_text.hpp"
 #include "mapping/run_files.hpp"
+#include "platform/console.hpp"
 #include "platform/file_io.hpp"
 #include "platform/stop.hpp"
 
@@ -56,21 +58,52 @@ const Field* match_field(const std::vector<Field>& fields, const std::string& ke
   return nullptr;
 }
 
+// The edits (insert, remove or change one letter) between two texts. No
+// library the program uses has one; keys are short.
+std::size_t edit_distance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// A key the configuration knows: "pbmDir", "batch"."woff2", or a record, "data".
+struct KnownKey {
+  std::string_view record;
+  std::string_view name;
+  std::string text;  // as messages name it
+};
+
+// Longer keys are not compared whole: no known key is near one that long.
+constexpr std::size_t compared_key_length = 64;
+
 // Walks the JSON events in document order, so that when two keys land on one
 // field the later one wins, as the keys stand in the file.
 class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  ConfigReader(Configuration& setting, const std::string& text, const std::string& filename, std::string& error)
-      : text_(text), filename_(filename), error_(error) {
+  ConfigReader(Configuration& setting, const std::string& text, const std::string& filename, std::string& error,
+               std::vector<std::string>& warnings)
+      : text_(text), filename_(filename), error_(error), warnings_(warnings) {
     // The keys and the fields they fill come from the table of the run's files.
     for (const RunFileRow& row : run_file_rows) {
       if (row.field == nullptr) continue;
       std::vector<Field>& fields =
           row.record == "data" ? data_fields_ : row.record == "batch" ? batch_fields_ : top_fields_;
       fields.push_back({row.name, row.field(setting)});
+      known_keys_.push_back({row.record, row.name, key_text(row)});
     }
     top_fields_.push_back({"data", nullptr, &data_fields_});
     top_fields_.push_back({"batch", nullptr, &batch_fields_});
+    known_keys_.push_back({"", "data", "\"data\""});
+    known_keys_.push_back({"", "batch", "\"batch\""});
   }
 
   bool null() override {
@@ -125,6 +158,7 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     if (skip_depth_ > 0) return true;
     pending_ = match_field(*frames_.back(), value);
     pending_key_ = value;
+    if (pending_ == nullptr) warn_unknown_key();
     return true;
   }
 
@@ -168,6 +202,30 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
+  // A misspelt key would leave its setting unset without a word.
+  void warn_unknown_key() {
+    std::string where;
+    for (const std::string& p : path_) where += "\"" + p + "\".";
+    const std::string record = path_.empty() ? std::string() : case_folded(path_.back());
+    std::string shown = pending_key_.substr(0, compared_key_length);
+    if (shown.size() < pending_key_.size()) shown += "...";
+    const std::string folded = case_folded(shown);
+    const KnownKey* nearest = nullptr;
+    std::size_t nearest_distance = 0;
+    for (const KnownKey& known : known_keys_) {
+      std::size_t distance = edit_distance(folded, case_folded(std::string(known.name)));
+      // Of two as near, the one in the record the key stands in.
+      distance = distance * 2 + (known.record == record ? 0 : 1);
+      if (nearest == nullptr || distance < nearest_distance) nearest = &known, nearest_distance = distance;
+    }
+    std::string warning = filename_ + ": unknown key " + where + quote_text(shown) + " is left out";
+    if (nearest != nullptr) warning += "; did you mean " + nearest->text + "?";
+    for (const std::string& earlier : warnings_) {
+      if (earlier == warning) return;
+    }
+    warnings_.push_back(std::move(warning));
+  }
+
   bool top_level_error(const char* type) {
     error_ = filename_ + ": the configuration must be a JSON object, not " + type;
     return false;
@@ -189,6 +247,8 @@ class ConfigReader : public nlohmann::json_sax<nlohmann::json> {
   const std::string& text_;
   const std::string& filename_;
   std::string& error_;
+  std::vector<std::string>& warnings_;
+  std::vector<KnownKey> known_keys_;
   std::vector<Field> data_fields_, batch_fields_, top_fields_;
   std::vector<const std::vector<Field>*> frames_;
   std::vector<std::string> path_;  // keys of the open nested records, for error texts
@@ -219,7 +279,8 @@ std::string hex_byte(char byte) {
 
 }  // namespace
 
-bool decode_config(const std::string& text, const std::string& filename, Configuration& setting, std::string& error) {
+bool decode_config(const std::string& text, const std::string& filename, Configuration& setting, std::string& error,
+                   std::vector<std::string>& warnings) {
   // Windows editors offer UTF-16 ("Unicode"); say so rather than report its
   // first byte. Without a byte-order mark it shows as NUL bytes between the
   // ASCII characters.
@@ -240,9 +301,11 @@ bool decode_config(const std::string& text, const std::string& filename, Configu
     return false;
   }
   Configuration decoded;
-  ConfigReader reader(decoded, text, filename, error);
+  std::vector<std::string> found;
+  ConfigReader reader(decoded, text, filename, error, found);
   if (!nlohmann::json::sax_parse(text, &reader)) return false;
   setting = std::move(decoded);
+  warnings = std::move(found);
   return true;
 }
 
@@ -251,7 +314,9 @@ Configuration load_config(const std::string& config_filename) {
       StopKind::fatal, [&] { return read_whole_file(config_filename, run_file_row(FileKey::config).read_limit); });
   Configuration setting;
   std::string error;
-  if (!decode_config(text, shown_path(config_filename), setting, error)) fatal_stop(error);
+  std::vector<std::string> warnings;
+  if (!decode_config(text, shown_path(config_filename), setting, error, warnings)) fatal_stop(error);
+  for (const std::string& warning : warnings) error_write("warning: " + warning + "\n");
   return setting;
 }
 

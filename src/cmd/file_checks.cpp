@@ -143,19 +143,11 @@ void check_outputs_off_the_tile_folder(const std::vector<RunFile>& files, const 
   }
 }
 
-// What the programs of a batch need is found before the first write: a
-// template that can be read, and each program where the run will start it.
-void check_batch_needs(const Conversion& conversion) {
+// The programs of a batch are found before the first write, each where the
+// run will start it.
+void check_programs(const Conversion& conversion) {
   for (const RunFile& file : conversion.files) {
-    const RunFileRow& row = *file.row;
-    if (row.key == FileKey::fontforge_template) {
-      const PathKind kind = path_kind(file.path);
-      if (kind != PathKind::regular && kind != PathKind::missing && kind != PathKind::unknown)
-        throw Stop{row.stop, "open " + shown_path(file.path) + ": not a file", "open", file.path};
-      stop_on_failure(row.stop, [&] { release_file(open_input_file(file.path)); });
-    } else if (row.role == FileRole::program) {
-      stop_on_failure(row.stop, [&] { check_program(file.path); });
-    }
+    if (file.row->role == FileRole::program) stop_on_failure(file.row->stop, [&] { check_program(file.path); });
   }
   const std::string& woff2 = conversion.config.batch.woff2;
   if (!woff2.empty()) {
@@ -180,6 +172,17 @@ void check_foreign_outlines(const RunFile& folder, const std::vector<std::int32_
 }
 
 }  // namespace
+
+void check_template(const Conversion& conversion) {
+  for (const RunFile& file : conversion.files) {
+    if (file.row->key != FileKey::fontforge_template) continue;
+    // Opened only when it is a file: a FIFO would wait for a writer.
+    const PathKind kind = path_kind(file.path);
+    if (kind != PathKind::regular && kind != PathKind::missing && kind != PathKind::unknown)
+      throw Stop{file.row->stop, "open " + shown_path(file.path) + ": not a file", "open", file.path};
+    stop_on_failure(file.row->stop, [&] { release_file(open_input_file(file.path)); });
+  }
+}
 
 void claim_outputs(const Conversion& conversion, bool batch, OutputClaims& claims) {
   std::vector<std::pair<std::string, const RunFile*>> places;
@@ -282,7 +285,7 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
     throw Stop{kind, named(file) + ": its folder does not exist; create it, or name a file in a folder that does"};
   }
   if (batch && tile_folder != nullptr) check_foreign_outlines(*tile_folder, tile_codes);
-  if (batch) check_batch_needs(conversion);
+  if (batch) check_programs(conversion);
 }
 
 }  // namespace dotkiln

@@ -23,6 +23,10 @@ void require_settings(const Conversion& conversion);
 // folder, or of a device, FIFO or folder; when the folder of an output it
 // writes is missing; or, in batch mode, when the tile folder holds outlines
 // that are no tile's. A clash is an error stop naming both paths and their keys.
+// FontForge reads the template when the batch runs it: it must be a file
+// that can be read now.
+void check_template(const Conversion& conversion);
+
 // Claims every output the run writes now (the tile folder among them)
 // before the first write; another run that holds one is an error stop
 // naming it. The claims last as long as `claims`.

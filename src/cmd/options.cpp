@@ -4,6 +4,7 @@
 #include <array>
 
 #include "cmd/quoted_text.hpp"
+#include "mapping/run_files.hpp"
 
 namespace dotkiln {
 
@@ -105,7 +106,14 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
         if (i >= args.size()) return fail("flag needs an argument: -" + name);
         value = args[i++];
       }
+      // "-image=" would go on to open a file with no name.
+      for (const RunFileRow& row : run_file_rows) {
+        if (value.empty() && row.record == "-" && row.name == def->name && row.need == FileNeed::always)
+          return fail("-" + name + " is empty: give the path of " + std::string(row.words) + ", as in -" + name +
+                      " FILE");
+      }
       result.options.*(def->text) = value;
+      if (def->text == &Options::font_type) result.options.font_type_given = true;
     }
   }
   return result;

@@ -7,6 +7,7 @@ namespace dotkiln {
 
 struct Options {
   std::string font_type = "12";
+  bool font_type_given = false;  // a configuration's "fontType" gives the type when it is not
   std::string image = "system_card.pce";
   std::string config = "dotkiln.json";
   bool batch = false;

@@ -6,6 +6,7 @@
 
 #include "cmd/config.hpp"
 #include "cmd/file_checks.hpp"
+#include "cmd/installed_kit.hpp"
 #include "cmd/quoted_text.hpp"
 #include "fontbuild/batch_build.hpp"
 #include "fontbuild/fontforge_script.hpp"
@@ -28,13 +29,32 @@ namespace {
 
 int exit_status(StopKind kind) { return kind == StopKind::error ? 1 : 2; }
 
-std::string unknown_font_type_text(const std::string& value) {
+// `origin` is where a value not given with -font_type came from.
+std::string unknown_font_type_text(const std::string& value, const std::string& origin) {
   std::string known;
   for (std::size_t i = 0; i < font_types.size(); ++i) {
     if (i > 0) known += i + 1 == font_types.size() ? " or " : ", ";
     known += font_types[i].option_value;
   }
-  return "unknown font type " + quote_text(value) + ": use " + known;
+  return "unknown font type " + quote_text(value) + (origin.empty() ? "" : " (" + origin + ")") + ": use " + known;
+}
+
+// -font_type, or the type the configuration is made for when the option is
+// not given. Both, naming different types, stop the run: a configuration
+// names the BDF header, ANK font and template of its own type.
+std::string chosen_font_type(const Options& options, const Configuration& config) {
+  const std::string& configured = config.font_type;
+  if (configured.empty()) return options.font_type;
+  const std::string key = key_text(run_file_row(FileKey::configured_font_type));
+  if (find_font_type(configured) == nullptr)
+    fatal_stop(unknown_font_type_text(configured, key + " in " + shown_path(options.config)));
+  if (!options.font_type_given) return configured;
+  // An unknown -font_type gets its own stop.
+  if (options.font_type != configured && find_font_type(options.font_type) != nullptr)
+    fatal_stop(shown_path(options.config) + " is made for font type " + configured + " (" + key +
+               "), but -font_type asks for " + options.font_type +
+               ": leave -font_type out, or give a configuration made for font type " + options.font_type);
+  return options.font_type;
 }
 
 // Many dumps carry the 512 bytes a copier put before the ROM; the ROM itself
@@ -61,21 +81,19 @@ std::string path_of(const Conversion& conversion, FileKey key) {
 }
 
 // The image, read whole: a file far larger than any card (a CD image given
-// by mistake, a device without end) is refused with the size it has.
+// by mistake, a device without end) is refused with the size it has. It is
+// opened once: a FIFO opened again would wait for a writer that is gone.
 Bytes read_card_image(const std::string& path) {
   const std::size_t limit = run_file_row(FileKey::image).read_limit;
+  std::size_t known_size = 0;
   try {
     return read_whole_file(path, limit);
   } catch (const Failure& failure) {
     if (!failure.too_large) throw Stop{StopKind::error, failure.text(), failure.operation, failure.path};
+    known_size = failure.size;
   }
-  std::string size = "more than " + size_limit_text(limit);
-  try {
-    const FileHandle file = open_input_file(path);
-    if (const std::size_t known = file_size_hint(file); known > limit) size = std::to_string(known) + " bytes";
-    release_file(file);
-  } catch (const Failure&) {
-  }
+  const std::string size =
+      known_size > limit ? std::to_string(known_size) + " bytes" : "more than " + size_limit_text(limit);
   error_stop(shown_path(path) + ": the file holds " + size + ", but a System Card image holds " + std::to_string(card_size) +
              " bytes (" + std::to_string(card_size + copier_header_size) +
              " with a copier header): give the dump of a System Card with -image, not a CD image");
@@ -93,7 +111,8 @@ std::string header_with_true_count(const std::string& header, const std::string&
   return with_chars(header, count);
 }
 
-void run_stages(Conversion& conversion, const Options& options) {
+// `inputs_read` is set once every input has been read and checked.
+void run_stages(Conversion& conversion, const Options& options, bool& inputs_read) {
   conversion.verbose_mode = options.verbose;
   conversion.config_filename = options.config;
   conversion.files = {{&run_file_row(FileKey::config), options.config}};
@@ -103,9 +122,10 @@ void run_stages(Conversion& conversion, const Options& options) {
   console_line("json_filename", options.config);
   conversion.config = load_config(options.config);
 
-  console_line("font_type", options.font_type);
-  const FontTypeRow* row = find_font_type(options.font_type);
-  if (row == nullptr) fatal_stop(unknown_font_type_text(options.font_type));
+  const std::string font_type = chosen_font_type(options, conversion.config);
+  console_line("font_type", font_type);
+  const FontTypeRow* row = find_font_type(font_type);
+  if (row == nullptr) fatal_stop(unknown_font_type_text(font_type, {}));
   conversion.font = *row;
   const FontTypeRow& font = conversion.font;
   conversion.files = needed_files(conversion, options);
@@ -143,7 +163,7 @@ void run_stages(Conversion& conversion, const Options& options) {
   const std::int64_t needed = image_size_needed(font);
   if (static_cast<std::int64_t>(image.size()) < needed) {
     error_stop(shown_path(options.image) + ": the image holds " + std::to_string(image.size()) + " bytes, but font type " +
-               options.font_type + " needs " + std::to_string(needed) + " bytes of glyph records");
+               font_type + " needs " + std::to_string(needed) + " bytes of glyph records");
   }
   if (!first_kanji_is_blank(image, font)) {
     error_write("warning: " + shown_path(options.image) +
@@ -160,6 +180,8 @@ void run_stages(Conversion& conversion, const Options& options) {
     if (file.row->key == FileKey::finished_font) file.path = ttf_filename(font, conversion.image_version, options.ttf);
   }
   const std::string bdf_header = header_with_true_count(header, header_file, tile_codes.size(), font);
+  if (options.batch) check_template(conversion);
+  inputs_read = true;
   OutputClaims claims;
   claim_outputs(conversion, options.batch, claims);
   check_run_files(conversion, tile_codes, options.batch);
@@ -192,21 +214,51 @@ void run_stages(Conversion& conversion, const Options& options) {
 
 void conversion_run(const Options& options) {
   Conversion conversion;
+  bool inputs_read = false;
   try {
-    run_stages(conversion, options);
+    run_stages(conversion, options, inputs_read);
   } catch (Stop& stop) {
+    const std::string in_config = " in " + shown_path(conversion.config_filename);
     // A path that could not be opened or read, or a program that could not
-    // be started: say where it came from.
+    // be started: say where it came from. Once the inputs are read, a path
+    // is no input's (the tile folder may name the image, say).
     if (stop.operation == "open" || stop.operation == "read") {
-      if (const RunFile* file = file_of_path(conversion.files, stop.path))
-        stop.text += " (" + path_origin(*file, conversion.config_filename) + ")";
-    } else if (stop.operation == "cannot start") {
+      std::vector<RunFile> candidates;
       for (const RunFile& file : conversion.files) {
-        if (file.row->role != FileRole::program || file.path != stop.path) continue;
-        stop.text += " (" + key_text(*file.row) + " in " + shown_path(conversion.config_filename) +
-                     "; install the program, or give its full path there)";
-        break;
+        if (!inputs_read || file.row->role != FileRole::read) candidates.push_back(file);
       }
+      if (const RunFile* file = file_of_path(candidates, stop.path))
+        stop.text += " (" + path_origin(*file, conversion.config_filename) + ")";
+      // A first run, with no configuration of its own yet: the kit's are ready.
+      if (stop.path == options.config && options.config == Options{}.config &&
+          path_state(options.config) == PathState::missing) {
+        if (const std::string advice = installed_kit_advice(); !advice.empty()) stop.text += "\n" + advice;
+      }
+    } else if (stop.operation == "cannot start") {
+      const std::string advice = "install the program, or give its full path there";
+      for (const RunFile& file : conversion.files) {
+        if (file.row->role != FileRole::program) continue;
+        std::string note = key_text(*file.row) + in_config;
+        if (has_control_character(file.path)) note += "; " + escape_note(file.path);
+        if (file.path == stop.path) {
+          stop.text += " (" + note + "; " + advice + ")";
+          break;
+        }
+        // fontTools' own command is looked for where ttx is.
+        if (file.row->key == FileKey::ttx && fonttools_beside(file.path) == stop.path) {
+          stop.text += " (fontTools' own command, looked for beside " + note + "; install fontTools, or give the "
+                       "full path of ttx there, with fonttools beside it)";
+          break;
+        }
+      }
+    }
+    // Any other message that shows a configured path holding a control
+    // character says which it holds.
+    for (const RunFile& file : conversion.files) {
+      if (file.row->record == "-" || !has_control_character(file.path)) continue;
+      if (stop.text.find(shown_path(file.path)) == std::string::npos) continue;
+      if (const std::string note = escape_note(file.path); stop.text.find(note) == std::string::npos)
+        stop.text += " (" + key_text(*file.row) + in_config + ": " + note + ")";
     }
     throw;
   }

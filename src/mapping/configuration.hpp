@@ -1,6 +1,6 @@
 #pragma once
-// The configuration records: every value a path, a program or the font
-// version, as the configuration file gives it (empty when it does not).
+// The configuration records: every value a path, a program, the font type or
+// the font version, as the configuration file gives it (empty when it does not).
 // The keys each field is read from are in the table of the run's files.
 #include <string>
 
@@ -27,6 +27,7 @@ struct BatchSettings {
 };
 
 struct Configuration {
+  std::string font_type;  // the -font_type value the configuration is made for; any when empty
   std::string output_bdf;
   std::string fontforge_script;
   std::string fontforge_project;

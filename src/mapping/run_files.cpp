@@ -29,7 +29,7 @@ constexpr StopKind error = StopKind::error;
 
 }  // namespace
 
-const std::array<RunFileRow, 22> run_file_rows = {{
+const std::array<RunFileRow, 23> run_file_rows = {{
     {config, "-", "config", "the configuration file", read, always, fatal, config_limit, nullptr},
     {image, "-", "image", "the System Card image", read, always, error, image_limit, nullptr},
     {finished_font, "-", "ttf", "the finished font", made, batch, fatal, 0, nullptr},
@@ -73,6 +73,10 @@ const std::array<RunFileRow, 22> run_file_rows = {{
     // Asked for by setting it; merged by ttx beside the finished font.
     {woff2, "batch", "woff2", "the WOFF2 web font", made, batch_optional, fatal, 0,
      [](Configuration& c) { return &c.batch.woff2; }},
+    // Set in the kit's configurations: a configuration made for one type
+    // gives a broken font of another.
+    {configured_font_type, "", "fontType", "the font type", text, optional, fatal, 0,
+     [](Configuration& c) { return &c.font_type; }},
 }};
 
 const RunFileRow& run_file_row(FileKey key) {
@@ -109,7 +113,7 @@ std::string setting_value(const RunFileRow& row, const Configuration& configurat
 
 const RunFile* file_of_path(const std::vector<RunFile>& files, const std::string& path) {
   for (const RunFile& file : files) {
-    if (file.path == path) return &file;
+    if (file.path == path && file.row->role != FileRole::text) return &file;
   }
   for (const RunFile& file : files) {
     if (file.row->role != FileRole::tile_folder) continue;
@@ -121,13 +125,38 @@ const RunFile* file_of_path(const std::vector<RunFile>& files, const std::string
   return nullptr;
 }
 
+std::string escape_note(const std::string& path) {
+  std::vector<std::string> names;
+  for (const char character : path) {
+    std::string name;
+    switch (character) {
+      case '\n': name = "a line feed (\\n)"; break;
+      case '\t': name = "a tab (\\t)"; break;
+      case '\f': name = "a form feed (\\f)"; break;
+      case '\b': name = "a backspace (\\b)"; break;
+      case '\r': name = "a carriage return (\\r)"; break;
+      default:
+        if (!has_control_character(std::string(1, character))) continue;
+        name = "the control character " + shown_path(std::string(1, character));
+    }
+    bool named = false;
+    for (const std::string& earlier : names) named = named || earlier == name;
+    if (!named) names.push_back(std::move(name));
+  }
+  std::string text = "the path holds ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text + ": a backslash in JSON begins an escape; write each one as \\\\, or use /";
+}
+
 std::string path_origin(const RunFile& file, const std::string& config_filename) {
   const RunFileRow& row = *file.row;
   std::string source = row.record == "-" ? std::string(row.words) + ", " + key_text(row)
                                          : key_text(row) + " in " + shown_path(config_filename);
   // "C:\new\table.txt" in JSON holds a line feed: \n is an escape there.
-  if (row.record != "-" && has_control_character(file.path))
-    source += "; a backslash in JSON begins an escape (\\n, \\t): write each one as \\\\, or use /";
+  if (row.record != "-" && has_control_character(file.path)) source += "; " + escape_note(file.path);
   if (!is_relative_path(file.path)) return source;
   return source + "; relative paths are taken from the working directory " + working_directory();
 }

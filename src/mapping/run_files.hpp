@@ -1,6 +1,6 @@
 #pragma once
 // The table of the run's files: every configuration key and option that
-// names a path, and the font version, the one key that names none. Loading
+// names a path, and the font version and font type, the keys that name none. Loading
 // the configuration, the "is not set" stops, the checks that no output takes
 // the place of another file and the note on where a path came from all take
 // their facts from here.
@@ -38,6 +38,7 @@ enum class FileKey {
   ttx,
   font_version,
   woff2,
+  configured_font_type,
 };
 
 enum class FileRole {
@@ -71,7 +72,7 @@ struct RunFileRow {
 };
 
 // The table, in the order its "is not set" checks run.
-extern const std::array<RunFileRow, 22> run_file_rows;
+extern const std::array<RunFileRow, 23> run_file_rows;
 
 const RunFileRow& run_file_row(FileKey key);
 
@@ -87,7 +88,8 @@ struct RunFile {
   std::string path;
 };
 
-// The file of the run that `path` is: the one with exactly that path, or,
+// The file of the run that `path` is (never a row that names no file): the
+// one with exactly that path, or,
 // for a tile ("u....pbm") in the tile folder, the tile folder; none otherwise.
 const RunFile* file_of_path(const std::vector<RunFile>& files, const std::string& path);
 
@@ -95,6 +97,11 @@ const RunFile* file_of_path(const std::vector<RunFile>& files, const std::string
 // key and the configuration file, and for a relative path the working
 // directory it is taken from.
 std::string path_origin(const RunFile& file, const std::string& config_filename);
+
+// Of a path from a configuration that holds a control character: which it
+// holds ("a tab (\t) and a form feed (\f)", in the order they come) and that a
+// backslash in JSON begins an escape, with what to write instead.
+std::string escape_note(const std::string& path);
 
 // The "is not set" text: 'dotkiln16.json: "data"."cp932Table" (the Shift_JIS table) is not set'.
 std::string not_set_text(const RunFileRow& row, const std::string& config_filename);

@@ -2,6 +2,7 @@
 // The one way the platform layer reports that the outside world said no: it
 // throws a Failure naming the operation, the path and the system's reason.
 // Whether that ends the run with a fatal or an error stop is its caller's call.
+#include <cstddef>
 #include <string>
 
 namespace dotkiln {
@@ -11,6 +12,7 @@ struct Failure {
   std::string path;       // the file, folder or program it was about
   std::string reason;     // the system's words for the error
   bool too_large = false;  // a read stopped at its size limit
+  std::size_t size = 0;    // of a file too large to read, when the open file told it
 
   // "operation path: reason", as every message about a file reads.
   std::string text() const;

@@ -18,8 +18,8 @@ std::string read_whole_file(const std::string& path, std::size_t limit);
 
 // "4194304 bytes (4 MiB)": a size limit as messages give it.
 std::string size_limit_text(std::size_t limit);
-// The Failure of a read that went past `limit`.
-[[noreturn]] void throw_too_large(const std::string& path, std::size_t limit);
+// The Failure of a read that went past `limit`; `size` is the file's, when known.
+[[noreturn]] void throw_too_large(const std::string& path, std::size_t limit, std::size_t size = 0);
 
 // Opens `path` for reading.
 FileHandle open_input_file(const std::string& path);

@@ -11,9 +11,10 @@ std::string size_limit_text(std::size_t limit) {
   return text;
 }
 
-void throw_too_large(const std::string& path, std::size_t limit) {
+void throw_too_large(const std::string& path, std::size_t limit, std::size_t size) {
   Failure failure{"read", path, "the file holds more than " + size_limit_text(limit) + ", more than such a file can be"};
   failure.too_large = true;
+  failure.size = size;
   throw failure;
 }
 
@@ -23,7 +24,7 @@ std::string read_whole_file(const std::string& path, std::size_t limit) {
   char buffer[65536];
   try {
     const std::size_t hint = file_size_hint(file);
-    if (hint > limit) throw_too_large(path, limit);
+    if (hint > limit) throw_too_large(path, limit, hint);
     content.reserve(hint);
     while (std::size_t count = read_some(file, path, buffer, sizeof buffer)) {
       content.append(buffer, count);

@@ -6,27 +6,34 @@
 namespace dotkiln {
 namespace {
 
-Configuration decode_ok(const std::string& text) {
+Configuration decode_ok(const std::string& text, std::vector<std::string>* warnings = nullptr) {
   Configuration s;
   std::string error;
-  EXPECT_TRUE(decode_config(text, "c.json", s, error)) << error;
+  std::vector<std::string> found;
+  EXPECT_TRUE(decode_config(text, "c.json", s, error, found)) << error;
+  if (warnings != nullptr) *warnings = found;
   return s;
 }
 
 std::string decode_error(const std::string& text) {
   Configuration s;
   std::string error;
-  EXPECT_FALSE(decode_config(text, "c.json", s, error)) << text;
+  std::vector<std::string> warnings;
+  EXPECT_FALSE(decode_config(text, "c.json", s, error, warnings)) << text;
   return error;
 }
 
 TEST(Configuration, ReadsEveryKey) {
+  std::vector<std::string> warnings;
   Configuration s = decode_ok(R"({
-    "outputBdf": "o.bdf", "fontForgeScript": "s.pe", "fontForgeProject": "p.sfd", "workTtf": "w.ttf", "pbmDir": "pbm",
+    "fontType": "16", "outputBdf": "o.bdf", "fontForgeScript": "s.pe", "fontForgeProject": "p.sfd", "workTtf": "w.ttf", "pbmDir": "pbm",
     "data": {"cp932Table": "t.txt", "bdfHeader12": "h12", "bdfHeader16": "h16", "bdfFont6x12": "a6x12",
              "bdfFont8x16": "a8x16", "bdfFont8x12": "a8x12", "fontForgeTemplate": "tpl.sfd"},
     "batch": {"potraceExe": "potrace", "fontForgeExe": "fontforge", "ttxExe": "ttx", "ttxXml": "x.xml",
-              "editedTtxXml": "e.xml", "fontVersion": "1.0"}})");
+              "editedTtxXml": "e.xml", "fontVersion": "1.0", "woff2": "f.woff2"}})",
+                              &warnings);
+  EXPECT_EQ(warnings, std::vector<std::string>{});
+  EXPECT_EQ(s.font_type, "16");
   EXPECT_EQ(s.output_bdf, "o.bdf");
   EXPECT_EQ(s.fontforge_script, "s.pe");
   EXPECT_EQ(s.fontforge_project, "p.sfd");
@@ -45,6 +52,39 @@ TEST(Configuration, ReadsEveryKey) {
   EXPECT_EQ(s.batch.os2_dump, "x.xml");
   EXPECT_EQ(s.batch.patched_os2_dump, "e.xml");
   EXPECT_EQ(s.batch.font_version, "1.0");
+  EXPECT_EQ(s.batch.woff2, "f.woff2");
+}
+
+// A key the configuration does not know is left out with a warning naming the
+// nearest known key, in any record; a key matched whatever its case gets none.
+TEST(Configuration, WarnsOfUnknownKeys) {
+  const struct {
+    std::string text;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {R"({"PBMDIR": "a", "data": {"CP932table": "t"}, "BATCH": {"WOFF2": "w"}})", {}},
+      {R"({"pbmdirectory": "tiles"})", {"c.json: unknown key \"pbmdirectory\" is left out; did you mean \"pbmDir\"?"}},
+      {R"({"batch": {"wof2": "font.woff2"}})",
+       {"c.json: unknown key \"batch\".\"wof2\" is left out; did you mean \"batch\".\"woff2\"?"}},
+      // A key in the wrong record: the nearest is the one where it belongs.
+      {R"({"potraceExe": "potrace"})",
+       {"c.json: unknown key \"potraceExe\" is left out; did you mean \"batch\".\"potraceExe\"?"}},
+      {R"({"Data": {"fonttype": "16"}})",
+       {"c.json: unknown key \"Data\".\"fonttype\" is left out; did you mean \"fontType\"?"}},
+      // Once for a key given twice; the key shown escaped, on one line.
+      {R"({"font type": "16", "font type": "12", "x\ny": 1})",
+       {"c.json: unknown key \"font type\" is left out; did you mean \"fontType\"?",
+        "c.json: unknown key \"x\\ny\" is left out; did you mean \"data\"?"}},
+      // Nothing inside an unknown record is looked at.
+      {R"({"comments": {"pbmdirectory": 1}})",
+       {"c.json: unknown key \"comments\" is left out; did you mean \"workTtf\"?"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<std::string> warnings;
+    decode_ok(c.text, &warnings);
+    EXPECT_EQ(warnings, c.warnings);
+  }
 }
 
 TEST(Configuration, MatchesKeysLikeTheFileSays) {

@@ -12,6 +12,7 @@ namespace {
 struct OptionCase {
   std::vector<std::string> args;
   std::string font_type = "12";
+  bool font_type_given = false;  // -font_type, not the configuration's "fontType", names the type
   std::string image = "system_card.pce";
   std::string config = "dotkiln.json";
   bool batch = false;
@@ -22,13 +23,15 @@ struct OptionCase {
 TEST(CommandLine, ReadsOptionValues) {
   const OptionCase cases[] = {
       {.args = {}},
-      {.args = {"-font_type=16k12"}, .font_type = "16k12"},
-      {.args = {"--font_type", "16k12"}, .font_type = "16k12"},
+      {.args = {"-font_type=16k12"}, .font_type = "16k12", .font_type_given = true},
+      {.args = {"--font_type", "16k12"}, .font_type = "16k12", .font_type_given = true},
       // A text option takes the next argument, whatever it holds.
-      {.args = {"-font_type", "-image"}, .font_type = "-image"},
-      {.args = {"-font_type="}, .font_type = ""},
+      {.args = {"-font_type", "-image"}, .font_type = "-image", .font_type_given = true},
+      {.args = {"-font_type="}, .font_type = "", .font_type_given = true},
+      {.args = {"-ttf="}, .ttf = ""},
       {.args = {"-image=a=b.pce"}, .image = "a=b.pce"},
-      {.args = {"-font_type", "16", "-font_type=12a8"}, .font_type = "12a8"},  // the last occurrence wins
+      // The last occurrence wins.
+      {.args = {"-font_type", "16", "-font_type=12a8"}, .font_type = "12a8", .font_type_given = true},
       {.args = {"-batch=false"}, .batch = false},
       {.args = {"--batch=T", "-verbose=1"}, .batch = true, .verbose = true},
       {.args = {"-verbose", "-verbose=False"}, .verbose = false},
@@ -40,6 +43,7 @@ TEST(CommandLine, ReadsOptionValues) {
     ParseResult r = parse_command_line(c.args);
     ASSERT_EQ(r.outcome, ParseOutcome::ok) << r.message;
     EXPECT_EQ(r.options.font_type, c.font_type);
+    EXPECT_EQ(r.options.font_type_given, c.font_type_given);
     EXPECT_EQ(r.options.image, c.image);
     EXPECT_EQ(r.options.config, c.config);
     EXPECT_EQ(r.options.batch, c.batch);
@@ -60,6 +64,10 @@ TEST(CommandLine, ReportsErrorsAndHelp) {
       {{"-verbose=a\"b\\\t\x01\xff"}, ParseOutcome::error,
        "invalid boolean value \"a\\\"b\\\\\\t\\x01\\xff\" for -verbose: parse error"},
       {{"-verbose="}, ParseOutcome::error, "invalid boolean value \"\" for -verbose: parse error"},
+      // An empty path would only fail later, as a file with no name; an empty -ttf asks for the default name.
+      {{"-config="}, ParseOutcome::error, "-config is empty: give the path of the configuration file, as in -config FILE"},
+      {{"--image", ""}, ParseOutcome::error,
+       "-image is empty: give the path of the System Card image, as in -image FILE"},
       {{"---batch"}, ParseOutcome::error, "bad flag syntax: ---batch"},
       {{"--=x"}, ParseOutcome::error, "bad flag syntax: --=x"},
       {{"-=x"}, ParseOutcome::error, "bad flag syntax: -=x"},

@@ -2,7 +2,10 @@
 // messages and what is left on disk.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cmd/options.hpp"
+#include "platform/path_join.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -39,11 +42,58 @@ TEST(Program, MissingConfigurationIsAFatalStop) {
   auto r = run_dotkiln_program({}, dir.path(), true);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "json_filename dotkiln.json\n");
-  EXPECT_EQ(r.err, "open dotkiln.json: No such file or directory (the configuration file, -config; relative paths "
+  EXPECT_EQ(r.err, "open dotkiln.json: " + testing::missing_file_reason() + " (the configuration file, -config; relative paths "
                    "are taken from the working directory " + dir.path() + ")\n");
   // Both streams in one file keep the order in which they were written.
   EXPECT_EQ(r.both, r.out + r.err);
   EXPECT_TRUE(list_dir(dir.path()).empty());
+}
+
+// A first run, with no dotkiln.json yet: the message names the kit's
+// configurations where the installed program's kit lies, and only there.
+TEST(Program, MissingDefaultConfigurationNamesTheInstalledKit) {
+  const struct {
+    std::string name;
+    bool kit;
+    std::vector<std::string> args;
+    bool advice;
+  } cases[] = {
+      {"the kit installed", true, {}, true},
+      {"the kit installed, dotkiln.json named", true, {"-config", "dotkiln.json"}, true},
+      {"no kit", false, {}, false},
+      {"another configuration missing", true, {"-config", "mine.json"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    // Where installing puts the program and the kit.
+    const std::string program = testing::on_windows ? dir.file("dotkiln\\dotkiln.exe") : dir.file("bin/dotkiln");
+    const std::string kit = testing::on_windows ? dir.file("dotkiln") : dir.file("share/dotkiln");
+    testing::copy_dotkiln_to(program);
+    if (c.kit) {
+      std::filesystem::create_directories(testing::native_path(kit));
+      for (const char* type : {"12", "16", "12a8", "16k12"})
+        write_file(path_join(kit, std::string("dotkiln") + type + ".json"), "{}");
+    }
+    std::filesystem::create_directory(testing::native_path(dir.file("work")));
+    const auto r = testing::run_program_at(program, c.args, dir.file("work"));
+    const std::string config = c.args.empty() ? "dotkiln.json" : c.args.back();
+    std::string err = "open " + config + ": " + testing::missing_file_reason() +
+                      " (the configuration file, -config; relative paths are taken from the working directory " +
+                      dir.file("work") + ")\n";
+    const std::string names = "dotkiln12.json, dotkiln16.json, dotkiln12a8.json and dotkiln16k12.json";
+    if (c.advice && testing::on_windows)
+      err += "the input kit's configurations lie beside dotkiln.exe in " + kit + ": " + names +
+             ", one for each font type; in that folder, run one on your card image: dotkiln -config dotkiln12.json "
+             "-image CARD\n";
+    else if (c.advice)
+      err += "the input kit's configurations are in " + kit + ": " + names +
+             ", one for each font type; run one on your card image: dotkiln -config " + kit +
+             "/dotkiln12.json -image CARD\n";
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, err);
+    EXPECT_TRUE(list_dir(dir.file("work")).empty());
+  }
 }
 
 TEST(Program, BatchModeLineComesFirst) {
@@ -98,6 +148,7 @@ void write_minimal_inputs(const TempDir& dir, const std::string& extra_keys) {
 TEST(Program, StopsOfTheRunStages) {
   TempDir where;  // the working directory's name, for the messages: each case gets one of its own
   const std::string relative = "; relative paths are taken from the working directory ";
+  const std::string missing = testing::missing_file_reason();
   const struct {
     std::string name;
     std::string keys;
@@ -109,11 +160,11 @@ TEST(Program, StopsOfTheRunStages) {
       {"missing table", R"(, "outputBdf": "out.bdf", "data": {"cp932Table": "nope.txt", "bdfHeader12": "header.bdf",
            "bdfFont6x12": "ank.bdf", "fontForgeTemplate": "template.sfd"})", {}, 2,
        "json_filename dotkiln.json\nfont_type 12\n",
-       "open nope.txt: No such file or directory (\"data\".\"cp932Table\" in dotkiln.json" + relative + "@)\n"},
+       "open nope.txt: " + missing + " (\"data\".\"cp932Table\" in dotkiln.json" + relative + "@)\n"},
       // Every input is read before the first output is made: the missing image is found first.
       {"BDF file not creatable, no image", R"(, "outputBdf": "no/such/dir/out.bdf")", {}, 1,
        "json_filename dotkiln.json\nfont_type 12\nimage_filename system_card.pce\n",
-       "open system_card.pce: No such file or directory (the System Card image, -image" + relative + "@)\n"},
+       "open system_card.pce: " + missing + " (the System Card image, -image" + relative + "@)\n"},
       {"BDF font not set", "", {}, 1, "json_filename dotkiln.json\nfont_type 12\n",
        "dotkiln.json: \"outputBdf\" (the BDF font) is not set\n"},
       {"header not set", R"(, "outputBdf": "out.bdf")", {"-font_type", "16"}, 2,
@@ -121,7 +172,7 @@ TEST(Program, StopsOfTheRunStages) {
        "dotkiln.json: \"data\".\"bdfHeader16\" (the BDF header) is not set\n"},
       {"image missing", R"(, "outputBdf": "out.bdf")", {"-image=card.pce"}, 1,
        "json_filename dotkiln.json\nfont_type 12\nimage_filename card.pce\n",
-       "open card.pce: No such file or directory (the System Card image, -image" + relative + "@)\n"},
+       "open card.pce: " + missing + " (the System Card image, -image" + relative + "@)\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,9 +10,22 @@
 #include <thread>
 #include <nlohmann/json.hpp>
 
+#include "cmd/options.hpp"
 #include "platform/output_claims.hpp"
 #include "platform/path_join.hpp"
 #include "support/test_support.hpp"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#endif
 
 namespace dotkiln {
 namespace {
@@ -45,6 +58,8 @@ const std::string denied =
     testing::on_windows ? "in use by another program (close it, or uninstall the font, and run again)"
                         : "Permission denied";
 
+
+const std::string missing = testing::missing_file_reason();
 
 // A complete set of inputs for a 12-dot run, with stand-ins for the external
 // programs; each case breaks one piece of it.
@@ -297,18 +312,27 @@ TEST(RunFaults, ConfigurationFile) {
          w.config = nullptr;
        },
        {}, 0, ""},
-      {"a very long value under an unknown key", [](Workspace& w) { w.config["comment"] = long_line; }, {}, 0, ""},
+      // Warned of, and the run goes on.
+      {"a very long value under an unknown key", [](Workspace& w) { w.config["comment"] = long_line; }, {}, 0,
+       "warning: dotkiln.json: unknown key \"comment\" is left out; did you mean \"workTtf\"?\n"},
   });
 }
 
 // A single backslash in a JSON path begins an escape: "tables\new.txt" holds a
-// line feed. The message shows it escaped, on one line, and says so.
+// line feed. Every message that shows the path shows it escaped, on one
+// line, and says which character it holds.
 TEST(RunFaults, ControlCharacterInAPath) {
+  const std::string escape = ": a backslash in JSON begins an escape; write each one as \\\\, or use /";
   run_cases({
       {"a line feed from \\n", [](Workspace& w) { w.config["data"]["cp932Table"] = "tables\new.txt"; }, {}, 2,
-       "open tables\\new.txt: No such file or directory (\"data\".\"cp932Table\" in dotkiln.json; a backslash in "
-       "JSON begins an escape (\\n, \\t): write each one as \\\\, or use /; relative paths are taken from the "
-       "working directory @)\n"},
+       // Windows refuses a name with a line feed before looking for it.
+       "open tables\\new.txt: " + testing::system_reason("No such file or directory", 123) +
+           " (\"data\".\"cp932Table\" in dotkiln.json; the path holds a line feed (\\n)" + escape +
+           "; relative paths are taken from the working directory @)\n"},
+      {"a folder that does not exist, from \\t", [](Workspace& w) { w.config["outputBdf"] = "out\tiles/out.bdf"; },
+       {}, 1,
+       "out\\tiles/out.bdf (\"outputBdf\", the BDF font): its folder does not exist; create it, or name a file in a "
+       "folder that does (\"outputBdf\" in dotkiln.json: the path holds a tab (\\t)" + escape + ")\n"},
   });
 }
 
@@ -316,8 +340,38 @@ TEST(RunFaults, ControlCharacterInAPath) {
 TEST(RunFaults, MissingProgram) {
   run_cases({
       {"tracer", [](Workspace& w) { w.config["batch"]["potraceExe"] = "./no-potrace"; }, {"-batch"}, 2,
-       "cannot start ./no-potrace: No such file or directory (\"batch\".\"potraceExe\" in dotkiln.json; install the "
+       "cannot start ./no-potrace: " + missing + " (\"batch\".\"potraceExe\" in dotkiln.json; install the "
        "program, or give its full path there)\n"},
+  });
+}
+
+// fontTools' own command is named by the key it is looked for beside, and a
+// program path that a JSON escape broke says which character it holds.
+TEST(RunFaults, MissingProgramAfterOthersRan_NeedsShellStandIns) {
+  if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
+  run_cases({
+      {"fonttools beside ttx", [](Workspace& w) { w.config["batch"]["woff2"] = "font.woff2"; }, {"-batch"}, 2,
+       "cannot start ./fonttools: No such file or directory (fontTools' own command, looked for beside "
+       "\"batch\".\"ttxExe\" in dotkiln.json; install fontTools, or give the full path of ttx there, with fonttools "
+       "beside it)\n"},
+      // "C:\tools\fontforge.exe" in JSON: \t is a tab, \f a form feed.
+      {"FontForge named with single backslashes",
+       [](Workspace& w) { w.config["batch"]["fontForgeExe"] = "C:\tools\fontforge.exe"; }, {"-batch"}, 2,
+       "cannot start C:\\tools\\fontforge.exe: No such file or directory (\"batch\".\"fontForgeExe\" in "
+       "dotkiln.json; the path holds a tab (\\t) and a form feed (\\f): a backslash in JSON begins an escape; write "
+       "each one as \\\\, or use /; install the program, or give its full path there)\n"},
+  });
+}
+
+// A message names the setting the user gave: the tile folder that names the
+// image is "pbmDir", and an empty -image says so.
+TEST(RunFaults, MessagesNameTheSettingGiven) {
+  run_cases({
+      {"the tile folder naming the image", [](Workspace& w) { w.config["pbmDir"] = "card.pce"; }, {}, 1,
+       "open card.pce: Not a directory" + from_key("\"pbmDir\"") + "\n", expect_no_bdf},
+      {"-image=", [](Workspace&) {}, {"-image="}, 2,
+       "-image is empty: give the path of the System Card image, as in -image FILE\n" + usage_summary(DOTKILN_EXE),
+       expect_no_bdf},
   });
 }
 
@@ -400,7 +454,7 @@ TEST(RunFaults, SystemCardImage) {
        "read card.pce: Is a directory" + origin + "\n", ank_only},
       unreadable("card.pce", 1, origin, ank_only),
       {"missing", [](Workspace& w) { w.remove("card.pce"); }, {}, 1,
-       "open card.pce: No such file or directory" + origin + "\n", ank_only},
+       "open card.pce: " + missing + origin + "\n", ank_only},
       {"empty", [](Workspace& w) { w.write("card.pce", ""); }, {}, 1,
        "card.pce: the image holds 0 bytes, but font type 12 needs 258132 bytes of glyph records\n", ank_only},
       {"binary garbage, too small", [](Workspace& w) { w.write("card.pce", garbage(1000)); }, {}, 1,
@@ -761,6 +815,58 @@ TEST(RunFiles, AnImageFarLargerThanACardIsRefused) {
        "header): give the dump of a System Card with -image, not a CD image\n",
        [](const Workspace& w) { EXPECT_FALSE(testing::file_exists(w.path("tiles"))); }},
   });
+}
+
+// A FIFO with far more behind it than a card holds: read once up to the
+// limit and refused with the size message. Opened a second time, it would
+// wait for a writer that has gone.
+TEST(RunFiles, AFifoImageIsOpenedOnceAndRefused_NeedsFifo) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no FIFO that a path in a folder names";
+#ifndef _WIN32
+  Workspace w;
+  w.write("dotkiln.json", w.config.dump());
+  w.remove("card.pce");
+  const std::string fifo = w.path("card.pce");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> run_ended = false;
+  int opens = 0;
+  // Feeds 20 MB to each open of the FIFO for reading. A non-blocking open
+  // for writing succeeds only while a reader has it open (or waits in open),
+  // so the writer never waits for a reader that does not come.
+  std::thread writer([&] {
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);  // a gone reader is EPIPE, not the end of the test
+    const std::string chunk(1 << 16, '\x11');
+    while (!run_ended) {
+      const int descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (descriptor < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      ++opens;
+      ::fcntl(descriptor, F_SETFL, 0);
+      for (std::size_t written = 0; written < 20'000'000;) {
+        const ssize_t count = ::write(descriptor, chunk.data(), chunk.size());
+        if (count < 0) break;
+        written += static_cast<std::size_t>(count);
+      }
+      const timespec no_wait{};
+      sigtimedwait(&pipe_signal, nullptr, &no_wait);
+      ::close(descriptor);
+    }
+  });
+  const auto r = testing::run_dotkiln_program({"-image", "card.pce"}, w.dir.path());
+  run_ended = true;
+  writer.join();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "card.pce: the file holds more than 4194304 bytes (4 MiB), but a System Card image holds 262144 "
+                   "bytes (262656 with a copier header): give the dump of a System Card with -image, not a CD image\n");
+  EXPECT_EQ(opens, 1);
+  expect_no_bdf(w);
+  EXPECT_FALSE(testing::file_exists(w.path("tiles")));
+#endif
 }
 
 }  // namespace

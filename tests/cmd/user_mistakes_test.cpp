@@ -1,6 +1,7 @@
 // The mistakes new users make, through the whole program: a finished font
 // named like an input, a dump with a copier header, an image that is not
-// what the font type expects.
+// what the font type expects, a configuration of one font type run as
+// another, a misspelt key.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,6 +148,89 @@ TEST(UserMistakes, InkInTheFirstKanjiRecordIsWarnedAbout) {
     EXPECT_EQ(result.err.empty(), item.err.empty()) << result.err;
     EXPECT_NE(read_file(dir.file("out.bdf")).find("ENDFONT\n"), std::string::npos);
   }
+}
+
+// A 16-dot configuration as the kit writes it: its inputs, and "fontType".
+void write_16_dot_inputs(const TempDir& dir, const std::string& font_type_key) {
+  write_file(dir.file("table.txt"), "0x889F\t0x4E9C\n");
+  write_file(dir.file("header16.bdf"), "STARTFONT 2.1\nCHARS 3420\n");
+  write_file(dir.file("ank8x16.bdf"), "STARTCHAR A\nENCODING 65\nBBX 8 16 0 -2\nBITMAP\n20\n50\n88\nENDCHAR\n");
+  write_file(dir.file("card.pce"), std::string(card_size, '\0'));
+  write_file(dir.file("dotkiln16.json"), "{" + font_type_key + R"("outputBdf": "out16/font.bdf",
+      "fontForgeScript": "out16/font.pe", "fontForgeProject": "out16/font.sfd", "workTtf": "out16/work.ttf",
+      "pbmDir": "out16/pbm", "data": {"cp932Table": "table.txt", "bdfHeader16": "header16.bdf",
+      "bdfFont8x16": "ank8x16.bdf", "fontForgeTemplate": "template16.sfd"}})");
+}
+
+// "fontType" gives the type when -font_type does not; the option naming
+// another type stops the run before anything is written.
+TEST(UserMistakes, AConfigurationKnowsItsFontType) {
+  const std::string inputs_only = "ank8x16.bdf card.pce dotkiln16.json header16.bdf table.txt ";
+  const std::string with_outputs = "ank8x16.bdf card.pce dotkiln16.json header16.bdf out16 table.txt ";
+  const struct {
+    std::string name;
+    std::string key;
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // the console lines after json_filename
+    std::string err;
+    std::string files;  // the working directory's entries afterwards
+  } cases[] = {
+      {"the key alone", R"("fontType": "16", )", {}, 0, "font_type 16\nimage_filename card.pce\n", "",
+       with_outputs},
+      {"the key and the same -font_type", R"("fontType": "16", )", {"-font_type", "16"}, 0,
+       "font_type 16\nimage_filename card.pce\n", "", with_outputs},
+      {"-font_type naming another type", R"("fontType": "16", )", {"-font_type", "12"}, 2, "",
+       "dotkiln16.json is made for font type 16 (\"fontType\"), but -font_type asks for 12: leave -font_type out, "
+       "or give a configuration made for font type 12\n",
+       inputs_only},
+      {"an unknown type in the key", R"("fontType": "16k", )", {}, 2, "",
+       "unknown font type \"16k\" (\"fontType\" in dotkiln16.json): use 12, 16, 12a8 or 16k12\n", inputs_only},
+      // Without the key the option's default holds: 12, whose keys this configuration lacks.
+      {"no key", "", {}, 2, "font_type 12\n",
+       "dotkiln16.json: \"data\".\"bdfHeader12\" (the BDF header) is not set\n", inputs_only},
+  };
+  for (const auto& item : cases) {
+    SCOPED_TRACE(item.name);
+    TempDir dir;
+    write_16_dot_inputs(dir, item.key);
+    std::vector<std::string> args = {"-config", "dotkiln16.json", "-image", "card.pce"};
+    args.insert(args.end(), item.args.begin(), item.args.end());
+    const auto result = run_dotkiln_program(args, dir.path());
+    EXPECT_EQ(result.status, item.status);
+    EXPECT_EQ(result.out, "json_filename dotkiln16.json\n" + item.out);
+    EXPECT_EQ(result.err, item.err);
+    std::string files;
+    for (const std::string& name : list_dir(dir.path())) files += name + " ";
+    EXPECT_EQ(files, item.files);
+    if (item.status == 0) {
+      // The 16-dot font: 16 by 16 kanji, an 8 by 16 ANK glyph, 64 by 64 tiles.
+      const std::string bdf = read_file(dir.file("out16/font.bdf"));
+      EXPECT_NE(bdf.find("STARTCHAR 4e9c\nENCODING 20124\nSWIDTH 1024 0\nDWIDTH 16 0\nBBX 16 16 0 -2\n"),
+                std::string::npos);
+      EXPECT_NE(bdf.find("STARTCHAR 0041\nENCODING 65\nSWIDTH 512 0\nDWIDTH 8 0\nBBX 8 16 0 -2\n"),
+                std::string::npos);
+      EXPECT_TRUE(read_file(dir.file("out16/pbm/u4e9c.pbm")).starts_with("P1\n64 64\n"));
+    }
+  }
+}
+
+// A key the configuration does not know is warned of, naming the key it
+// may have meant; the run goes on as the other keys say.
+TEST(UserMistakes, AnUnknownKeyIsWarnedOf) {
+  TempDir dir;
+  write_inputs(dir, card_image('\x11'));
+  std::string config = read_file(dir.file("dotkiln.json"));
+  config.replace(config.find("\"pbmDir\""), 0, R"("pbmdirectory": "elsewhere", )");
+  config.replace(config.find("\"fontVersion\""), 0, R"("wof2": "font.woff2", )");
+  write_file(dir.file("dotkiln.json"), config);
+  const auto result = run_dotkiln_program({"-image", "card.pce"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err,
+            "warning: dotkiln.json: unknown key \"pbmdirectory\" is left out; did you mean \"pbmDir\"?\n"
+            "warning: dotkiln.json: unknown key \"batch\".\"wof2\" is left out; did you mean \"batch\".\"woff2\"?\n");
+  EXPECT_TRUE(testing::file_exists(dir.file("tiles/u4e9c.pbm")));
+  EXPECT_FALSE(testing::file_exists(dir.file("elsewhere")));
 }
 
 }  // namespace

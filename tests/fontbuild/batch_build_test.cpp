@@ -278,7 +278,7 @@ TEST_F(BatchBuild, MissingTracerStopsBeforeFontForge) {
   EXPECT_EQ(run("", &stop), "executing " + dir.file("no-potrace") + "\n");
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->kind, StopKind::fatal);
-  EXPECT_EQ(stop->text, "cannot start " + dir.file("no-potrace") + ": No such file or directory");
+  EXPECT_EQ(stop->text, "cannot start " + dir.file("no-potrace") + ": " + testing::missing_file_reason());
   EXPECT_EQ(calls(), "");
 }
 
@@ -466,7 +466,8 @@ void expect_steps(const std::vector<ProgramStep>& steps) {
 
 TEST(RunExternalProgram, ProgramNotFoundSaysSo) {
   expect_steps({
-      {"dotkiln-no-such-program", {}, std::nullopt, "cannot start dotkiln-no-such-program: No such file or directory"},
+      {"dotkiln-no-such-program", {}, std::nullopt,
+       "cannot start dotkiln-no-such-program: " + testing::missing_file_reason()},
   });
 }
 

@@ -67,8 +67,10 @@ TEST(OutPbm, TileThatCannotBeCreatedIsAnErrorStopWithTheReason) {
     const Stop stop = testing::stop_of([&] { write_tile(0x41, make_pattern(12, 6), where); });
     EXPECT_EQ(stop.kind, StopKind::error) << where;
     EXPECT_NE(stop.text.find(path_join(where, "u0041.pbm")), std::string::npos) << stop.text;
-    EXPECT_NE(stop.text.find(where == dir.file("missing") ? "No such file" : "Not a directory"), std::string::npos)
-        << stop.text;
+    // Windows says a missing folder in its own words (error 3, the path not found).
+    const std::string reason =
+        where == dir.file("missing") ? testing::system_reason("No such file or directory", 3) : "Not a directory";
+    EXPECT_NE(stop.text.find(reason), std::string::npos) << stop.text;
   }
 }
 

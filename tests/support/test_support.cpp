@@ -70,6 +70,11 @@ std::vector<std::string> list_dir(const std::string& path) {
   return names;
 }
 
+void copy_dotkiln_to(const std::string& program) {
+  std::filesystem::create_directories(native_path(program).parent_path());
+  std::filesystem::copy_file(native_path(DOTKILN_EXE), native_path(program));
+}
+
 Stop stop_of(const std::function<void()>& action) {
   try {
     action();

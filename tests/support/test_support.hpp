@@ -24,6 +24,13 @@ inline constexpr bool on_windows = false;
 std::filesystem::path native_path(const std::string& path);
 std::string utf8_path(const std::filesystem::path& path);
 
+// The system's words for an error a test provokes: `posix` (strerror's
+// text) on POSIX; on Windows the system's own message for `windows_error`,
+// with its number, as dotkiln shows it.
+std::string system_reason(const std::string& posix, unsigned long windows_error);
+// A file or folder that does not exist.
+inline std::string missing_file_reason() { return system_reason("No such file or directory", 2); }
+
 // A fresh empty directory, removed with everything in it when the object goes.
 class TempDir {
  public:
@@ -57,6 +64,12 @@ struct ProgramResult {
 // a second run, together.
 ProgramResult run_dotkiln_program(const std::vector<std::string>& args, const std::string& working_dir,
                                   bool capture_both = false);
+
+// A copy of the built dotkiln at `program`, as installing puts it somewhere
+// else, and a run of it as above.
+void copy_dotkiln_to(const std::string& program);
+ProgramResult run_program_at(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& working_dir);
 
 #ifndef _WIN32
 // The same, as a user without special rights, so that a file with no read

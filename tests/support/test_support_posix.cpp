@@ -65,6 +65,13 @@ ProgramResult run_dotkiln_program(const std::vector<std::string>& args, const st
   return run_command(argv, working_dir, capture_both);
 }
 
+ProgramResult run_program_at(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& working_dir) {
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_command(argv, working_dir, false);
+}
+
 ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& args, const std::string& working_dir) {
   if (::geteuid() != 0) return run_dotkiln_program(args, working_dir);
   // The user "nobody" may not reach the build tree, so it gets a copy of the program.
@@ -77,6 +84,8 @@ ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& a
   argv.insert(argv.end(), args.begin(), args.end());
   return run_command(argv, working_dir, false);
 }
+
+std::string system_reason(const std::string& posix, unsigned long) { return posix; }
 
 // Linux's numbers for the memory devices: 1,3 is null, 1,7 is full.
 bool make_null_device(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/wide_text.hpp"
 #include "platform/windows_command_line.hpp"
@@ -68,6 +69,16 @@ ProgramResult run_dotkiln_program(const std::vector<std::string>& args, const st
   return result;
 }
 
+ProgramResult run_program_at(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& working_dir) {
+  TempDir capture;
+  ProgramResult result;
+  result.status = start_and_wait(program, args, working_dir, capture.file("out"), capture.file("err"));
+  result.out = read_file(capture.file("out"));
+  result.err = read_file(capture.file("err"));
+  return result;
+}
+
 HeldOpen::HeldOpen(const std::string& path)
     : handle_(CreateFileW(wide_from_utf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                           FILE_ATTRIBUTE_NORMAL, nullptr)) {
@@ -75,6 +86,18 @@ HeldOpen::HeldOpen(const std::string& path)
 }
 
 HeldOpen::~HeldOpen() { CloseHandle(handle_); }
+
+std::string system_reason(const std::string&, unsigned long windows_error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      windows_error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string reason = length > 0 ? utf8_from_wide({text, length}) : std::string();
+  if (text != nullptr) LocalFree(text);
+  while (!reason.empty() && std::string_view("\r\n .").find(reason.back()) != std::string_view::npos)
+    reason.pop_back();
+  return reason + " (Windows error " + std::to_string(windows_error) + ")";
+}
 
 bool make_null_device(const std::string&) { return false; }
 

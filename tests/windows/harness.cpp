@@ -93,6 +93,19 @@ std::string utf8(const std::wstring& text) {
   return result;
 }
 
+std::string system_message(unsigned long error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+      reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length > 0 ? utf8(std::wstring(text, length)) : std::string();
+  if (text != nullptr) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' ||
+                              message.back() == '.'))
+    message.pop_back();
+  return message + " (Windows error " + std::to_string(error) + ")";
+}
+
 std::filesystem::path path_of(const std::string& utf8_path) { return std::filesystem::path(wide(utf8_path)); }
 
 std::string text_of(const std::filesystem::path& path) { return utf8(path.wstring()); }

@@ -16,6 +16,10 @@ std::string utf8(const std::wstring& text);
 std::filesystem::path path_of(const std::string& utf8_path);
 std::string text_of(const std::filesystem::path& path);
 
+// The system's message for a Windows error code, as dotkiln shows it: without
+// its full stop, the number after it: "... (Windows error 2)".
+std::string system_message(unsigned long error);
+
 // A path from the build (a Unix path when cross-built) as Windows names it.
 std::filesystem::path build_path(const std::string& path);
 

@@ -20,6 +20,9 @@ namespace {
 const std::filesystem::path dotkiln_exe = build_path(DOTKILN_EXE);
 const std::filesystem::path stand_in_folder = build_path(DOTKILN_STAND_INS);
 
+// What Windows says of a file that is not there.
+const std::string not_found = system_message(2);  // ERROR_FILE_NOT_FOUND
+
 // What the configuration names, UTF-8 as the JSON file holds it. The inputs
 // (table.txt, header12.bdf, ank6x12.bdf, card.pce) lie in the working folder.
 struct Settings {
@@ -34,9 +37,19 @@ struct Settings {
   std::string font_version = "1.0";
 };
 
+// A tab and a form feed as JSON escapes, as "C:\tools\fontforge.exe" typed
+// with single backslashes gives them.
 std::string json_string(const std::string& text) {
   std::string quoted = "\"";
   for (char character : text) {
+    if (character == '\t') {
+      quoted += "\\t";
+      continue;
+    }
+    if (character == '\f') {
+      quoted += "\\f";
+      continue;
+    }
     if (character == '"' || character == '\\') quoted += '\\';
     quoted += character;
   }
@@ -303,7 +316,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "executing potrace\n",
-       "cannot start potrace: No such file or directory (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
       {"tracer in a missing folder",
        {.potrace = "C:\\no such folder\\potrace.exe"},
@@ -311,7 +324,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "executing C:\\no such folder\\potrace.exe\n",
-       "cannot start C:\\no such folder\\potrace.exe: No such file or directory "
+       "cannot start C:\\no such folder\\potrace.exe: " + not_found + " "
        "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
       {"tracer only in the current folder",
@@ -321,7 +334,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "executing potrace\n",
        // Said as the configuration writes it.
-       "cannot start potrace: No such file or directory (the current folder is not searched; to use the one there, "
+       "cannot start potrace: " + not_found + " (the current folder is not searched; to use the one there, "
        "write \".\\\\potrace.exe\") (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
       {"batch file",
@@ -349,8 +362,20 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "executing potrace\n",
-       "cannot start potrace: No such file or directory (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
+      // "C:\tools\fontforge.exe" in JSON holds a tab and a form feed.
+      {"FontForge named with single backslashes",
+       {.potrace = "{bin}\\potrace.exe", .fontforge = "C:\tools\fontforge.exe"},
+       {},
+       "",
+       {},
+       "executing {bin}\\potrace.exe\nexecuting C:\tools\fontforge.exe\n",
+       "cannot start C:\\tools\\fontforge.exe: " + not_found +
+           " (\"batch\".\"fontForgeExe\" in dotkiln.json; the path holds a tab (\\t) and a form feed (\\f): a "
+           "backslash in JSON begins an escape; write each one as \\\\, or use /; install the program, or give its "
+           "full path there)\n",
+       call("potrace", trace_args({"pbm\\u0000.pbm", "pbm\\u0041.pbm"}))},
       // A crash leaves an NTSTATUS value: shown in hexadecimal with its name.
       {"FontForge crashes",
        {.potrace = "{bin}\\potrace.exe", .fontforge = "{bin}\\fontforge.exe"},
@@ -497,12 +522,12 @@ TEST(CommandLine, ArgumentsArriveAsTyped) {
       {{"-config=設定　ファイル.json", "-image=無い　カード.pce"},
        1,
        "json_filename 設定　ファイル.json\nfont_type 12\nimage_filename 無い　カード.pce\n",
-       "open 無い　カード.pce: No such file or directory (the System Card image, -image; relative paths are taken "
+       "open 無い　カード.pce: " + not_found + " (the System Card image, -image; relative paths are taken "
        "from the working directory {dir})\n"},
       {{"-config", "設定　ファイル.json", "-image", "カ*.pce"},
        1,
        "json_filename 設定　ファイル.json\nfont_type 12\nimage_filename カ*.pce\n",
-       "open カ*.pce: No such file or directory (the System Card image, -image; relative paths are taken "
+       "open カ*.pce: " + system_message(123) + " (the System Card image, -image; relative paths are taken "
        "from the working directory {dir})\n"},
   };
   ScratchFolder scratch;

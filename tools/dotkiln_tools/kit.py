@@ -17,8 +17,10 @@ same bytes on every run:
   template12.sfd      FontForge templates: em 1024, descent two pixels,
   template16.sfd      fixed line metrics
   NOTICE              where each file comes from, and its licence
-  dotkiln12.json ...  one configuration per font type, each writing into a
-                      folder of its own (out12/, out16/, out12a8/, out16k12/)
+  dotkiln12.json ...  one configuration per font type, each naming its type
+                      ("fontType", so no -font_type is needed) and writing
+                      into a folder of its own (out12/, out16/, out12a8/,
+                      out16k12/)
 
 The configurations name the inputs by their bare names, which suits a run
 from DIR itself, or under FOLDER (--inputs-in) where the kit is installed.
@@ -256,14 +258,16 @@ def make_template(directory, name, pixels):
 
 
 def make_config(font_type, inputs_in="", programs=LINUX_PROGRAMS):
-    """The configuration of one font type: inputs under inputs_in (bare
-    names when empty), outputs relative, in a folder of the type's own."""
+    """The configuration of one font type, which it names: inputs under
+    inputs_in (bare names when empty), outputs relative, in a folder of the
+    type's own."""
     out = "out" + font_type
 
     def data(name):
         return inputs_in + "/" + name if inputs_in else name
 
     return {
+        "fontType": font_type,
         "outputBdf": out + "/pcengine" + font_type + ".bdf",
         "fontForgeScript": out + "/createttf.pe",
         "fontForgeProject": out + "/pcengine" + font_type + ".sfd",

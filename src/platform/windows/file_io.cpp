@@ -137,7 +137,8 @@ std::string replacement_path(const std::string& path) {
                          (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     CloseHandle(existing);
     if (!regular) return {};
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) throw Failure{"open", path, error_reason(EACCES)};
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+      throw Failure{"open", path, windows_error_reason(ERROR_ACCESS_DENIED)};
     // Held open without sharing for writing: say so now, as opening it would.
     HANDLE probe = CreateFileW(wide_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -49,7 +49,7 @@ std::string program_file(const std::string& program) {
                     "it is a batch file, which Windows runs through cmd.exe; name the program itself"};
     return *found;
   }
-  std::string reason = error_reason(ENOENT);
+  std::string reason = windows_error_reason(ERROR_FILE_NOT_FOUND);
   // Said as the configuration file writes it, and never for a batch file, which would be refused.
   std::optional<std::string> local = found_only_in_current_folder(program, path_variable, extensions, is_file);
   if (local && !is_batch_file(*local)) {
