@@ -19,13 +19,24 @@
 #include "platform/buffered_writer.hpp"
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
+#include "platform/interrupt.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
 
 namespace {
 
-int exit_status(StopKind kind) { return kind == StopKind::error ? 1 : 2; }
+int exit_status(StopKind kind) {
+  switch (kind) {
+    case StopKind::error:
+      return 1;
+    case StopKind::interrupted:
+      return 130;  // as a shell reports a program that Ctrl-C ended
+    case StopKind::fatal:
+      break;
+  }
+  return 2;
+}
 
 std::string unknown_font_type_text(const std::string& value) {
   std::string known;
@@ -155,6 +166,7 @@ void run_stages(Conversion& conversion, const Options& options) {
   check_run_files(conversion, tile_codes, options.batch);
 
   // Now the outputs, in their order.
+  check_interrupt(conversion.interrupts);
   const Configuration& config = conversion.config;
   const std::string& tile_directory = config.tile_directory;
   // Only a path reported missing is created; whether that worked shows when
@@ -181,7 +193,9 @@ void run_stages(Conversion& conversion, const Options& options) {
 }  // namespace
 
 void conversion_run(const Options& options) {
+  const InterruptWatch interrupts;
   Conversion conversion;
+  conversion.interrupts = &interrupts;
   try {
     run_stages(conversion, options);
   } catch (Stop& stop) {

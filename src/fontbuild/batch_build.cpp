@@ -39,8 +39,8 @@ namespace {
 // Runs `program` to write `font` beside its place, and puts it there when
 // the program has succeeded, so a failed step leaves the font of an earlier
 // run as it was.
-void write_by_program(const std::string& program, const std::string& font, const char* words,
-                      const std::string& suffix, const std::vector<std::string>& args_before_output,
+void write_by_program(const InterruptWatch* interrupts, const std::string& program, const std::string& font,
+                      const char* words, const std::string& suffix, const std::vector<std::string>& args_before_output,
                       const std::vector<std::string>& inputs, FailureAdvice advice = nullptr) {
   const std::string partial = font + ".partial" + suffix;
   remove_file(partial);
@@ -48,7 +48,7 @@ void write_by_program(const std::string& program, const std::string& font, const
   args.insert(args.end(), {"-o", partial});
   args.insert(args.end(), inputs.begin(), inputs.end());
   try {
-    run_external_program(program, args, advice);
+    run_external_program(program, args, advice, interrupts);
     if (path_state(partial) == PathState::missing)
       fatal_stop(shown_path(program) + " ended without writing " + words + " " + shown_path(font));
     stop_on_failure(StopKind::fatal, [&] { replace_file(partial, font); });
@@ -69,10 +69,10 @@ std::string brotli_advice(std::string_view output) {
 // The finished font as WOFF2, by fontTools' own command: the tables go over
 // as they are (ttx merges into no other flavour, and its XML would lose
 // blanks in names), so only the container differs.
-void write_woff2(const BatchSettings& batch, const std::string& ttf_filename) {
+void write_woff2(const InterruptWatch* interrupts, const BatchSettings& batch, const std::string& ttf_filename) {
   const std::string fonttools = fonttools_beside(batch.ttx);
   console_line("executing", fonttools);
-  write_by_program(fonttools, batch.woff2, "the WOFF2 web font", ".woff2", {"ttLib.woff2", "compress"},
+  write_by_program(interrupts, fonttools, batch.woff2, "the WOFF2 web font", ".woff2", {"ttLib.woff2", "compress"},
                    {ttf_filename}, brotli_advice);
   console_line("generated", batch.woff2);
 }
@@ -88,22 +88,25 @@ void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& 
   // run's tiles, traced on every core at once.
   console_line("executing", batch.potrace);
   remove_stale_outlines(setting.tile_directory, tile_codes);
-  run_external_programs(tracer_calls(batch.potrace, tile_list(setting.tile_directory, tile_codes), processor_count()));
+  run_external_programs(tracer_calls(batch.potrace, tile_list(setting.tile_directory, tile_codes), processor_count()),
+                        conversion.interrupts);
 
   console_line("executing", batch.fontforge);
-  run_external_program(batch.fontforge, {"-script", setting.fontforge_script, batch.font_version});
+  run_external_program(batch.fontforge, {"-script", setting.fontforge_script, batch.font_version}, nullptr,
+                       conversion.interrupts);
 
   console_line("executing", batch.ttx);
-  run_external_program(batch.ttx, {"-t", "OS/2", "-o", batch.os2_dump, setting.work_ttf});
+  run_external_program(batch.ttx, {"-t", "OS/2", "-o", batch.os2_dump, setting.work_ttf}, nullptr,
+                       conversion.interrupts);
 
   patch_average_width(batch.os2_dump, run_file_row(FileKey::os2_dump).read_limit, batch.patched_os2_dump,
                       conversion.verbose_mode);
 
   console_line("executing", batch.ttx);
-  write_by_program(batch.ttx, ttf_filename, "the finished font", ".ttf", {"-m", setting.work_ttf},
+  write_by_program(conversion.interrupts, batch.ttx, ttf_filename, "the finished font", ".ttf", {"-m", setting.work_ttf},
                    {batch.patched_os2_dump});
   console_line("generated", ttf_filename);
-  if (!batch.woff2.empty()) write_woff2(batch, ttf_filename);
+  if (!batch.woff2.empty()) write_woff2(conversion.interrupts, batch, ttf_filename);
 }
 
 }  // namespace dotkiln
