@@ -29,10 +29,10 @@ struct RunningProgram {
   std::intptr_t id = 0;  // a process id on POSIX, a process handle on Windows
   std::string program;
 };
-// With `interrupts`, the program cannot outlive the run. POSIX: it leads a
-// process group of its own, which its caller ends, gets no blocked signals,
-// and the kernel kills it when the process that started it dies. Windows: it
-// goes into the watch's job object.
+// The program cannot outlive the run. POSIX: it leads a process group of its
+// own, gets no blocked signals, and the kernel kills it when the process
+// that started it dies. Windows: with `interrupts`, it goes into the watch's
+// job object, which kills it when the watch ends or the process dies.
 RunningProgram start_program(const std::string& program, const std::vector<std::string>& args,
                              const std::string& output_log = {}, const InterruptWatch* interrupts = nullptr);
 // Waits for the program to end; every started program must be waited for or
