@@ -21,13 +21,24 @@
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
 #include "platform/output_guard.hpp"
+#include "platform/interrupt.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
 
 namespace {
 
-int exit_status(StopKind kind) { return kind == StopKind::error ? 1 : 2; }
+int exit_status(StopKind kind) {
+  switch (kind) {
+    case StopKind::error:
+      return 1;
+    case StopKind::interrupted:
+      return 130;  // as a shell reports a program that Ctrl-C ended
+    case StopKind::fatal:
+      break;
+  }
+  return 2;
+}
 
 // `origin` is where a value not given with -font_type came from.
 std::string unknown_font_type_text(const std::string& value, const std::string& origin) {
@@ -187,6 +198,7 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   check_run_files(conversion, tile_codes, options.batch);
 
   // Now the outputs, in their order.
+  check_interrupt(conversion.interrupts);
   const Configuration& config = conversion.config;
   const std::string& tile_directory = config.tile_directory;
   // Only a path reported missing is created; whether that worked shows when
@@ -213,8 +225,10 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
 }  // namespace
 
 void conversion_run(const Options& options) {
+  const InterruptWatch interrupts;
   Conversion conversion;
   bool inputs_read = false;
+  conversion.interrupts = &interrupts;
   try {
     run_stages(conversion, options, inputs_read);
   } catch (Stop& stop) {

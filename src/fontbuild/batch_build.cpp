@@ -44,15 +44,15 @@ namespace {
 // Runs `program` to write `font` into a new file of this run's own beside
 // its place, and puts it there when the program has succeeded, so a failed
 // step leaves the font of an earlier run as it was.
-void write_by_program(const std::string& program, const std::string& font, const char* words,
-                      const std::string& suffix, const std::vector<std::string>& args_before_output,
+void write_by_program(const InterruptWatch* interrupts, const std::string& program, const std::string& font,
+                      const char* words, const std::string& suffix, const std::vector<std::string>& args_before_output,
                       const std::vector<std::string>& inputs, FailureAdvice advice = nullptr) {
   const std::string partial = stop_on_failure(StopKind::fatal, [&] { return create_file_beside(font, suffix); });
   std::vector<std::string> args = args_before_output;
   args.insert(args.end(), {"-o", partial});
   args.insert(args.end(), inputs.begin(), inputs.end());
   try {
-    run_external_program(program, args, advice);
+    run_external_program(program, args, advice, interrupts);
     // Made empty by this run: a program that wrote nothing leaves it so.
     if (file_stamp(partial).size == 0) wrote_nothing(program, words, font);
     stop_on_failure(StopKind::fatal, [&] { replace_file(partial, font); });
@@ -64,10 +64,10 @@ void write_by_program(const std::string& program, const std::string& font, const
 
 // Runs a program that writes `output` in its place: an earlier run's file
 // there, left as it was, is never taken for this run's.
-void run_for_output(const std::string& program, const std::vector<std::string>& args, const char* words,
-                    const std::string& output) {
+void run_for_output(const InterruptWatch* interrupts, const std::string& program, const std::vector<std::string>& args,
+                    const char* words, const std::string& output) {
   const FileStamp before = file_stamp(output);
-  run_external_program(program, args);
+  run_external_program(program, args, nullptr, interrupts);
   const FileStamp after = file_stamp(output);
   if (!after.exists || after == before) wrote_nothing(program, words, output);
 }
@@ -83,10 +83,10 @@ std::string brotli_advice(std::string_view output) {
 // The finished font as WOFF2, by fontTools' own command: the tables go over
 // as they are (ttx merges into no other flavour, and its XML would lose
 // blanks in names), so only the container differs.
-void write_woff2(const BatchSettings& batch, const std::string& ttf_filename) {
+void write_woff2(const InterruptWatch* interrupts, const BatchSettings& batch, const std::string& ttf_filename) {
   const std::string fonttools = fonttools_beside(batch.ttx);
   console_line("executing", fonttools);
-  write_by_program(fonttools, batch.woff2, "the WOFF2 web font", ".woff2", {"ttLib.woff2", "compress"},
+  write_by_program(interrupts, fonttools, batch.woff2, "the WOFF2 web font", ".woff2", {"ttLib.woff2", "compress"},
                    {ttf_filename}, brotli_advice);
   console_line("generated", batch.woff2);
 }
@@ -102,23 +102,25 @@ void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& 
   // run's tiles, traced on every core at once.
   console_line("executing", batch.potrace);
   remove_stale_outlines(setting.tile_directory, tile_codes);
-  run_external_programs(tracer_calls(batch.potrace, tile_list(setting.tile_directory, tile_codes), processor_count()));
+  run_external_programs(tracer_calls(batch.potrace, tile_list(setting.tile_directory, tile_codes), processor_count()),
+                        conversion.interrupts);
 
   console_line("executing", batch.fontforge);
-  run_for_output(batch.fontforge, {"-script", setting.fontforge_script, batch.font_version},
+  run_for_output(conversion.interrupts, batch.fontforge, {"-script", setting.fontforge_script, batch.font_version},
                  "the intermediate TrueType font", setting.work_ttf);
 
   console_line("executing", batch.ttx);
-  run_for_output(batch.ttx, {"-t", "OS/2", "-o", batch.os2_dump, setting.work_ttf}, "the OS/2 dump", batch.os2_dump);
+  run_for_output(conversion.interrupts, batch.ttx, {"-t", "OS/2", "-o", batch.os2_dump, setting.work_ttf},
+                 "the OS/2 dump", batch.os2_dump);
 
   patch_average_width(batch.os2_dump, run_file_row(FileKey::os2_dump).read_limit, batch.patched_os2_dump,
                       conversion.verbose_mode);
 
   console_line("executing", batch.ttx);
-  write_by_program(batch.ttx, ttf_filename, "the finished font", ".ttf", {"-m", setting.work_ttf},
+  write_by_program(conversion.interrupts, batch.ttx, ttf_filename, "the finished font", ".ttf", {"-m", setting.work_ttf},
                    {batch.patched_os2_dump});
   console_line("generated", ttf_filename);
-  if (!batch.woff2.empty()) write_woff2(batch, ttf_filename);
+  if (!batch.woff2.empty()) write_woff2(conversion.interrupts, batch, ttf_filename);
 }
 
 }  // namespace dotkiln

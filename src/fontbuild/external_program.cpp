@@ -15,7 +15,7 @@ namespace {
 struct CallInProgress {
   RunningProgram running;
   std::string log;
-  bool started = false;
+  bool started = false;  // and not yet waited for
   std::optional<Stop> failure;  // the stop, once it failed
 };
 
@@ -51,14 +51,25 @@ std::string failed_program_text(const std::string& what, const std::string& log,
   return text;
 }
 
-void run_external_programs(const std::vector<ProgramCall>& calls) {
+void run_external_programs(const std::vector<ProgramCall>& calls, const InterruptWatch* interrupts) {
   std::vector<CallInProgress> progress(calls.size());
+  // However this ends, an interrupt included, no program is left running and no log is left behind.
+  struct Tidy {
+    std::vector<CallInProgress>& progress;
+    ~Tidy() {
+      for (CallInProgress& call : progress) {
+        if (call.started) end_program(call.running);
+        if (!call.log.empty()) remove_file(call.log);
+      }
+    }
+  } tidy{progress};
   bool start_failed = false;
   for (std::size_t i = 0; i < calls.size() && !start_failed; ++i) {
+    check_interrupt(interrupts);
     CallInProgress& call = progress[i];
     try {
       call.log = make_temporary_file("dotkiln-log");
-      call.running = start_program(calls[i].program, calls[i].args, call.log);
+      call.running = start_program(calls[i].program, calls[i].args, call.log, interrupts);
       call.started = true;
     } catch (const Failure& failure) {
       call.failure = Stop{StopKind::fatal, failure.text(), failure.operation, failure.path};
@@ -70,7 +81,8 @@ void run_external_programs(const std::vector<ProgramCall>& calls) {
     if (call.started) {
       const std::string& program = calls[i].program;
       try {
-        const ProgramEnd end = wait_program(call.running);
+        const ProgramEnd end = wait_program(call.running, interrupts);
+        call.started = false;  // waited for
         if (end.by_signal || end.status != 0) {
           const std::string what = shown_path(program) + (end.by_signal
                                                                ? " was ended by signal " + std::to_string(end.status)
@@ -83,18 +95,24 @@ void run_external_programs(const std::vector<ProgramCall>& calls) {
           call.failure = Stop{StopKind::fatal, std::move(text)};
         }
       } catch (const Failure& failure) {
+        call.started = false;  // nothing more can be done with it
         call.failure = Stop{StopKind::fatal, failure.text(), failure.operation, failure.path};
       }
     }
     if (!call.log.empty()) remove_file(call.log);
+    call.log.clear();
   }
+  // A program the same interrupt ended (Windows sends Ctrl+C to every program
+  // on the console) has no failure of its own to report.
+  check_interrupt(interrupts);
   for (const CallInProgress& call : progress) {
     if (call.failure) throw *call.failure;
   }
 }
 
-void run_external_program(const std::string& program, const std::vector<std::string>& args, FailureAdvice advice) {
-  run_external_programs({{program, args, advice}});
+void run_external_program(const std::string& program, const std::vector<std::string>& args, FailureAdvice advice,
+                          const InterruptWatch* interrupts) {
+  run_external_programs({{program, args, advice}}, interrupts);
 }
 
 }  // namespace dotkiln

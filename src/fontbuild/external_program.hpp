@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/interrupt.hpp"
+
 namespace dotkiln {
 
 // What to tell the user when a program fails, from what it wrote; empty
@@ -20,12 +22,14 @@ struct ProgramCall {
 // stop naming the program, saying which it was, and ending with the last
 // lines the program wrote (its output goes to a temporary log, removed
 // afterwards) and, on a line of its own, what `advice` makes of that output.
+// An interrupt that `interrupts` sees ends the program (see end_program),
+// removes its log and throws the interrupted stop.
 void run_external_program(const std::string& program, const std::vector<std::string>& args,
-                          FailureAdvice advice = nullptr);
+                          FailureAdvice advice = nullptr, const InterruptWatch* interrupts = nullptr);
 
 // Runs the calls at once and waits for all of them; then the first call in
-// the list that failed is the fatal stop, as above.
-void run_external_programs(const std::vector<ProgramCall>& calls);
+// the list that failed is the fatal stop, as above. An interrupt ends them all.
+void run_external_programs(const std::vector<ProgramCall>& calls, const InterruptWatch* interrupts = nullptr);
 
 // The stop text for a program that ended with `status`, with the last lines
 // of `log` (at most `line_count`) after it, each indented.

@@ -9,6 +9,7 @@
 #include "mapping/font_type.hpp"
 #include "mapping/run_files.hpp"
 #include "output/bdf_writer.hpp"
+#include "platform/interrupt.hpp"
 
 namespace dotkiln {
 
@@ -21,6 +22,7 @@ struct Conversion {
   CodeMap jis_to_unicode;       // JIS code to code point
   CodeMap ank_to_unicode;       // ANK font code to code point
   bool verbose_mode = false;
+  const InterruptWatch* interrupts = nullptr;  // the run's; none where a test calls a part of it
 };
 
 // The SWIDTH values of the conversion's font type.

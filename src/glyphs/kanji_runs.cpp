@@ -5,6 +5,7 @@
 
 #include "mapping/code_maps.hpp"
 #include "output/number_text.hpp"
+#include "platform/interrupt.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -52,6 +53,7 @@ void write_kanji_run(const Conversion& conversion, const Bytes& image, std::int6
   GlyphPattern working = make_pattern(font.kanji_dots, font.kanji_dots);
   GlyphPattern placed;
   for (int i = 0; i < count; ++i) {
+    check_interrupt(conversion.interrupts);  // between glyphs, so every tile is whole
     if (sixteen) {
       decode_record_16(image, position, working);
     } else {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/interrupt.hpp"
+
 namespace dotkiln {
 
 struct ProgramEnd {
@@ -27,10 +29,20 @@ struct RunningProgram {
   std::intptr_t id = 0;  // a process id on POSIX, a process handle on Windows
   std::string program;
 };
+// The program cannot outlive the run. POSIX: it leads a process group of its
+// own, gets no blocked signals, and the kernel kills it when the process
+// that started it dies. Windows: with `interrupts`, it goes into the watch's
+// job object, which kills it when the watch ends or the process dies.
 RunningProgram start_program(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& output_log = {});
-// Waits for the program to end; every started program must be waited for.
-ProgramEnd wait_program(const RunningProgram& running);
+                             const std::string& output_log = {}, const InterruptWatch* interrupts = nullptr);
+// Waits for the program to end; every started program must be waited for or
+// ended. An interrupt that `interrupts` sees first throws the interrupted
+// stop with the program still running.
+ProgramEnd wait_program(const RunningProgram& running, const InterruptWatch* interrupts = nullptr);
+// Ends a program not yet waited for, with what it started, and waits for it.
+// POSIX: SIGTERM to its process group, SIGKILL to the group after a grace
+// period; Windows: the process is terminated.
+void end_program(const RunningProgram& running) noexcept;
 
 // Finds `program` the way starting it will (a name without a folder in the
 // search path) and checks that it is a file that can be started; else a

@@ -168,50 +168,76 @@ std::string quote_argument(const std::string& argument) {
   return quoted + "\"";
 }
 
+StartedProgram::StartedProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                               const std::filesystem::path& working_folder, const Environment& environment,
+                               bool own_console)
+    : out_path_(unique_temporary_path(L"dotkiln-out")), err_path_(unique_temporary_path(L"dotkiln-err")) {
+  Handle input(inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING));
+  Handle output(inheritable_file(out_path_, GENERIC_WRITE, CREATE_ALWAYS));
+  Handle error(inheritable_file(err_path_, GENERIC_WRITE, CREATE_ALWAYS));
+
+  std::string command_line = "\"";
+  command_line += text_of(program);
+  command_line += '"';
+  for (const std::string& argument : args) {
+    command_line += ' ';
+    command_line += quote_argument(argument);
+  }
+  std::wstring wide_command_line = wide(command_line);
+  std::wstring block = environment_block(environment);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = input.value;
+  startup.hStdOutput = output.value;
+  startup.hStdError = error.value;
+  PROCESS_INFORMATION process{};
+  const DWORD flags = CREATE_UNICODE_ENVIRONMENT | (own_console ? CREATE_NEW_CONSOLE : 0);
+  if (!CreateProcessW(program.c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, flags, block.data(),
+                      working_folder.c_str(), &startup, &process)) {
+    throw system_error("starting " + text_of(program));
+  }
+  CloseHandle(process.hThread);
+  process_ = process.hProcess;
+  id_ = process.dwProcessId;
+}
+
+StartedProgram::~StartedProgram() {
+  if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_, 1);
+    WaitForSingleObject(process_, 10000);
+  }
+  CloseHandle(process_);
+  std::error_code ignored;
+  std::filesystem::remove(out_path_, ignored);
+  std::filesystem::remove(err_path_, ignored);
+}
+
+bool StartedProgram::wait(unsigned long milliseconds, ProgramRun& run) {
+  if (WaitForSingleObject(process_, milliseconds) != WAIT_OBJECT_0) return false;
+  DWORD status = 0;
+  GetExitCodeProcess(process_, &status);
+  run.status = status;
+  run.out = read_file(out_path_);
+  run.err = read_file(err_path_);
+  return true;
+}
+
 ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::filesystem::path& working_folder, const Environment& environment) {
-  const std::filesystem::path out_path = unique_temporary_path(L"dotkiln-out");
-  const std::filesystem::path err_path = unique_temporary_path(L"dotkiln-err");
+  StartedProgram started(program, args, working_folder, environment);
   ProgramRun run;
-  {
-    Handle input(inheritable_file(L"NUL", GENERIC_READ, OPEN_EXISTING));
-    Handle output(inheritable_file(out_path, GENERIC_WRITE, CREATE_ALWAYS));
-    Handle error(inheritable_file(err_path, GENERIC_WRITE, CREATE_ALWAYS));
-
-    std::string command_line = "\"";
-    command_line += text_of(program);
-    command_line += '"';
-    for (const std::string& argument : args) {
-      command_line += ' ';
-      command_line += quote_argument(argument);
-    }
-    std::wstring wide_command_line = wide(command_line);
-    std::wstring block = environment_block(environment);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input.value;
-    startup.hStdOutput = output.value;
-    startup.hStdError = error.value;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(program.c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                        block.data(), working_folder.c_str(), &startup, &process)) {
-      throw system_error("starting " + text_of(program));
-    }
-    Handle process_handle(process.hProcess);
-    Handle thread_handle(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    run.status = status;
-  }
-  run.out = read_file(out_path);
-  run.err = read_file(err_path);
-  std::error_code ignored;
-  std::filesystem::remove(out_path, ignored);
-  std::filesystem::remove(err_path, ignored);
+  started.wait(INFINITE, run);
   return run;
+}
+
+bool process_ended(unsigned long id, unsigned long milliseconds) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (process == nullptr) return true;  // no such process any more
+  const bool ended = WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
 }
 
 std::string environment_value(const std::string& name) {

@@ -62,6 +62,32 @@ struct ProgramRun {
 ProgramRun run_program(const std::filesystem::path& program, const std::vector<std::string>& args,
                        const std::filesystem::path& working_folder, const Environment& environment = {});
 
+// The same in two steps, so that the test can act on the program while it
+// runs. On a console of its own (the tests have none), it can be sent
+// Ctrl+C by attaching to that console.
+class StartedProgram {
+ public:
+  StartedProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& working_folder, const Environment& environment = {},
+                 bool own_console = false);
+  ~StartedProgram();  // kills the program if it still runs
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+  unsigned long id() const { return id_; }
+  void* process() const { return process_; }
+  // Waits at most `milliseconds` for it to end; false when it runs on.
+  bool wait(unsigned long milliseconds, ProgramRun& run);
+
+ private:
+  std::filesystem::path out_path_;
+  std::filesystem::path err_path_;
+  void* process_ = nullptr;
+  unsigned long id_ = 0;
+};
+
+// Whether the process `id` has ended, waiting at most `milliseconds`.
+bool process_ended(unsigned long id, unsigned long milliseconds);
+
 // This process's value of an environment variable, UTF-8.
 std::string environment_value(const std::string& name);
 

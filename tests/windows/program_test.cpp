@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -508,6 +510,63 @@ TEST_F(BatchRun, LongTileListIsSplitOverSeveralCalls) {
 
 // UTF-16 arguments reach the program as UTF-8: in the console lines, the
 // files it opens and its messages. A wildcard is not expanded.
+// A run stopped while its tracer runs: by Ctrl+C, which it turns into the
+// interrupted stop (status 130, the tracer ended, its log gone, the earlier
+// font kept), and killed outright, when the job object ends the tracer.
+// Wine delivers Ctrl+C to a program on a console the test attaches to;
+// closing a console it cannot show.
+TEST_F(BatchRun, StoppedRunsEndTheirPrograms) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed outright" : "Ctrl+C");
+    const std::filesystem::path folder = scratch / (killed ? "killed" : "ctrl c");
+    const std::filesystem::path temporary = scratch / (killed ? "killed temp" : "ctrl c temp");
+    const std::filesystem::path waiting = scratch / (killed ? "killed.pid" : "ctrl c.pid");
+    const Settings settings{.potrace = text_of(folder / "potrace.exe"),
+                            .fontforge = text_of(folder / "fontforge.exe"),
+                            .ttx = text_of(folder / "ttx.exe")};
+    write_inputs(folder, settings);
+    copy_stand_ins(folder);
+    std::filesystem::create_directories(temporary);
+    write_file(folder / "pcengine_12.ttf", "earlier font");
+
+    StartedProgram run(dotkiln_exe, {"-batch", "-image", "card.pce"}, folder,
+                       {{{"DOTKILN_STAND_IN_WAIT_POTRACE", text_of(waiting)},
+                         {"TMP", text_of(temporary)},
+                         {"TEMP", text_of(temporary)}}},
+                       true);
+    unsigned long tracer = 0;
+    for (int tries = 0; tries < 2000 && tracer == 0; ++tries) {
+      tracer = std::strtoul(read_file(waiting).c_str(), nullptr, 10);
+      if (tracer == 0) Sleep(10);
+    }
+    ASSERT_NE(tracer, 0u) << "the tracer did not start";
+    if (killed) {
+      TerminateProcess(run.process(), 9);
+    } else {
+      // The test takes no Ctrl+C itself while it sends one to everything on the run's console.
+      FreeConsole();
+      ASSERT_TRUE(AttachConsole(run.id())) << GetLastError();
+      SetConsoleCtrlHandler(nullptr, TRUE);
+      const bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+      const DWORD error = GetLastError();
+      FreeConsole();
+      SetConsoleCtrlHandler(nullptr, FALSE);
+      ASSERT_TRUE(sent) << error;
+    }
+    ProgramRun ended;
+    ASSERT_TRUE(run.wait(20000, ended)) << "the run did not end";
+    EXPECT_TRUE(process_ended(tracer, 10000)) << "the tracer still runs";
+    EXPECT_EQ(read_file(folder / "pcengine_12.ttf"), "earlier font");
+    if (killed) {
+      EXPECT_EQ(ended.status, 9u);
+      continue;
+    }
+    EXPECT_EQ(ended.status, 130u);
+    EXPECT_EQ(ended.err, "interrupted; outputs this run had not completed are as they were\n");
+    EXPECT_EQ(folder_entries(temporary), std::vector<std::string>{});
+  }
+}
+
 TEST(CommandLine, ArgumentsArriveAsTyped) {
   const struct {
     std::vector<std::string> args;

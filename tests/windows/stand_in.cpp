@@ -10,6 +10,8 @@
 //     with "-m FONT -o OUTPUT DUMP" a stand-in font to OUTPUT;
 //   - as fontforge with "-script SCRIPT", writes a stand-in font where the
 //     script's Generate line says;
+//   - with DOTKILN_STAND_IN_WAIT_<NAME> set, writes its process id to the
+//     file that names and waits until it is ended;
 //   - exits with the status DOTKILN_STAND_IN_EXIT_<NAME> gives, in decimal or
 //     0x hexadecimal (0 without it).
 #include <windows.h>
@@ -154,11 +156,22 @@ int wmain(int argc, wchar_t** argv) {
 
   if (name == L"fontforge" && argc >= 3 && std::wcscmp(argv[1], L"-script") == 0) {
     const std::string font = generated_font(read_all(argv[2]));
-    if (font.empty() || !append_to(wide_from_utf8(font), "work font\n", true)) return 105;
+    if (font.empty() || !append_to(wide_from_utf8(font), "work font\n", true)) return 106;
   }
 
-  std::wstring status_variable = L"DOTKILN_STAND_IN_EXIT_" + name;
-  for (wchar_t& letter : status_variable) letter = static_cast<wchar_t>(std::towupper(letter));
+  std::wstring upper_name = name;
+  for (wchar_t& letter : upper_name) letter = static_cast<wchar_t>(std::towupper(letter));
+  const std::wstring wait_file = environment_value(L"DOTKILN_STAND_IN_WAIT_" + upper_name);
+  if (!wait_file.empty()) {
+    // Written whole under another name first, so the test never reads half of it.
+    const std::wstring part = wait_file + L".part";
+    if (!append_to(part, std::to_string(GetCurrentProcessId()), true) ||
+        !MoveFileExW(part.c_str(), wait_file.c_str(), MOVEFILE_REPLACE_EXISTING))
+      return 105;
+    Sleep(INFINITE);
+  }
+
+  const std::wstring status_variable = L"DOTKILN_STAND_IN_EXIT_" + upper_name;
   const std::wstring status = environment_value(status_variable);
   return status.empty() ? 0 : static_cast<int>(std::wcstoul(status.c_str(), nullptr, 0));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/failure.hpp"
+#include "platform/windows/interrupt_state.hpp"
 #include "platform/wide_text.hpp"
 #include "platform/windows/system_error.hpp"
 #include "platform/windows_command_line.hpp"
@@ -82,7 +83,7 @@ HANDLE open_log(const std::string& path) {
 }  // namespace
 
 RunningProgram start_program(const std::string& program, const std::vector<std::string>& args,
-                             const std::string& output_log) {
+                             const std::string& output_log, const InterruptWatch* interrupts) {
   const std::string file = program_file(program);
   std::string command_line;
   try {
@@ -122,21 +123,48 @@ RunningProgram start_program(const std::string& program, const std::vector<std::
   startup.StartupInfo.hStdError = child_output.handle;
   startup.lpAttributeList = attributes;
 
+  // Started suspended, so that it is in the job before it can start anything.
+  const DWORD flags = EXTENDED_STARTUPINFO_PRESENT | (interrupts != nullptr ? CREATE_SUSPENDED : 0);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(wide_from_utf8(file).c_str(), wide_command_line.data(), nullptr, nullptr, TRUE,
-                      EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &startup.StartupInfo, &process))
+  if (!CreateProcessW(wide_from_utf8(file).c_str(), wide_command_line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                      nullptr, &startup.StartupInfo, &process))
     throw_windows_failure("cannot start", program, GetLastError());
-  CloseHandle(process.hThread);
+  OwnedHandle thread{process.hThread};
+  if (interrupts != nullptr) {
+    const InterruptState& state = interrupts->state();
+    DWORD error = state.job_error;
+    if (state.job != nullptr && !AssignProcessToJobObject(state.job, process.hProcess)) error = GetLastError();
+    if (state.job == nullptr || error != 0) {
+      TerminateProcess(process.hProcess, 1);
+      CloseHandle(process.hProcess);
+      throw_windows_failure("cannot start", program, error);
+    }
+    ResumeThread(process.hThread);
+  }
   return {reinterpret_cast<std::intptr_t>(process.hProcess), program};
 }
 
-ProgramEnd wait_program(const RunningProgram& running) {
-  OwnedHandle process{reinterpret_cast<HANDLE>(running.id)};
+ProgramEnd wait_program(const RunningProgram& running, const InterruptWatch* interrupts) {
+  const auto process = reinterpret_cast<HANDLE>(running.id);
+  const HANDLE events[] = {process, interrupts != nullptr ? interrupts->state().event : nullptr};
+  const DWORD count = events[1] != nullptr ? 2 : 1;
+  const DWORD which = WaitForMultipleObjects(count, events, FALSE, INFINITE);
+  // The program runs on; its caller ends it.
+  if (which == WAIT_OBJECT_0 + 1) interrupted_stop();
+  OwnedHandle owned{process};
   DWORD status = 0;
-  if (WaitForSingleObject(process.handle, INFINITE) == WAIT_FAILED || !GetExitCodeProcess(process.handle, &status))
+  if (which == WAIT_FAILED || !GetExitCodeProcess(process, &status))
     throw_windows_failure("cannot wait for", running.program, GetLastError());
   // Crashes end with NTSTATUS values such as 0xC0000005: shown as the unsigned number they are.
   return {false, static_cast<std::int64_t>(status)};
+}
+
+void end_program(const RunningProgram& running) noexcept {
+  const auto process = reinterpret_cast<HANDLE>(running.id);
+  // The status a console program gets from Ctrl+C; what it started goes with the job.
+  TerminateProcess(process, STATUS_CONTROL_C_EXIT);
+  WaitForSingleObject(process, 5000);
+  CloseHandle(process);
 }
 
 ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args,

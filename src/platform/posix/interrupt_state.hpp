@@ -1,0 +1,12 @@
+#pragma once
+#include <signal.h>
+
+namespace dotkiln {
+
+struct InterruptState {
+  sigset_t watched;   // the interrupts: SIGINT, SIGTERM, SIGHUP, less those started ignored
+  sigset_t blocked;   // those and SIGCHLD
+  sigset_t previous;  // the mask before the watch
+};
+
+}  // namespace dotkiln
