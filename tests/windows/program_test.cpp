@@ -317,7 +317,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        {},
-       "executing potrace\n",
+       "",
        "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
       {"tracer in a missing folder",
@@ -325,7 +325,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        {},
-       "executing C:\\no such folder\\potrace.exe\n",
+       "",
        "cannot start C:\\no such folder\\potrace.exe: " + not_found + " "
        "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
@@ -334,7 +334,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {{"potrace.exe", "{stand-in}"}},
        "",
        {},
-       "executing potrace\n",
+       "",
        // Said as the configuration writes it.
        "cannot start potrace: " + not_found + " (the current folder is not searched; to use the one there, "
        "write \".\\\\potrace.exe\") (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
@@ -344,7 +344,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {{"tools\\potrace.bat", batch_file}},
        "",
        {},
-       "executing tools\\potrace.bat\n",
+       "",
        "cannot start tools\\potrace.bat: it is a batch file, which Windows runs through cmd.exe; name the program "
        "itself (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
@@ -353,7 +353,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {{"path\\potrace.cmd", batch_file}},
        "path",
        {},
-       "executing potrace\n",
+       "",
        "cannot start potrace: it is a batch file, which Windows runs through cmd.exe; name the program itself "
        "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
@@ -363,7 +363,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {{"potrace.bat", batch_file}},
        "",
        {},
-       "executing potrace\n",
+       "",
        "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
        ""},
       // "C:\tools\fontforge.exe" in JSON holds a tab and a form feed.
@@ -372,15 +372,15 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        {},
-       "executing {bin}\\potrace.exe\nexecuting C:\tools\fontforge.exe\n",
+       "",
        "cannot start C:\\tools\\fontforge.exe: " + not_found +
            " (\"batch\".\"fontForgeExe\" in dotkiln.json; the path holds a tab (\\t) and a form feed (\\f): a "
            "backslash in JSON begins an escape; write each one as \\\\, or use /; install the program, or give its "
            "full path there)\n",
-       call("potrace", trace_args({"pbm\\u0000.pbm", "pbm\\u0041.pbm"}))},
+       ""},
       // A crash leaves an NTSTATUS value: shown in hexadecimal with its name.
       {"FontForge crashes",
-       {.potrace = "{bin}\\potrace.exe", .fontforge = "{bin}\\fontforge.exe"},
+       {.potrace = "{bin}\\potrace.exe", .fontforge = "{bin}\\fontforge.exe", .ttx = "{bin}\\ttx.exe"},
        {},
        "",
        {{"DOTKILN_STAND_IN_EXIT_FONTFORGE", "0xC0000005"}},
@@ -390,7 +390,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        call("potrace", trace_args({"pbm\\u0000.pbm", "pbm\\u0041.pbm"})) +
            call("fontforge", {"-script", "createttf.pe", "1.0"})},
       {"FontForge fails",
-       {.potrace = "{bin}\\potrace.exe", .fontforge = "{bin}\\fontforge.exe"},
+       {.potrace = "{bin}\\potrace.exe", .fontforge = "{bin}\\fontforge.exe", .ttx = "{bin}\\ttx.exe"},
        {},
        "",
        {{"DOTKILN_STAND_IN_EXIT_FONTFORGE", "3"}},
@@ -409,6 +409,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
     Settings settings = c.settings;
     settings.potrace = fill(settings.potrace);
     settings.fontforge = fill(settings.fontforge);
+    settings.ttx = fill(settings.ttx);
     write_inputs(folder, settings);
     for (const auto& [name, content] : c.files) {
       std::filesystem::create_directories((folder / path_of(name)).parent_path());
