@@ -31,4 +31,8 @@ class OutputClaims {
 // The lock file of the place of `path`: the same for every spelling of it.
 std::string claim_file(const std::string& path);
 
+// The lock file's name for a place written out in full: "dotkiln-claim-"
+// and a short stable hash of it (FNV-1a: a name, not a secret).
+std::string claim_file_name(const std::string& place);
+
 }  // namespace dotkiln

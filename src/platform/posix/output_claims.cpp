@@ -6,30 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/failure.hpp"
 
 namespace dotkiln {
-
-namespace {
-
-// FNV-1a: a short stable name for a place, not a secret.
-std::string place_hash(const std::string& text) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (const char character : text) {
-    hash ^= static_cast<unsigned char>(character);
-    hash *= 0x100000001b3u;
-  }
-  constexpr char digits[] = "0123456789abcdef";
-  std::string name;
-  for (int shift = 60; shift >= 0; shift -= 4) name += digits[(hash >> shift) & 0xF];
-  return name;
-}
-
-}  // namespace
 
 std::string claim_file(const std::string& path) {
   std::error_code error;
@@ -40,7 +22,7 @@ std::string claim_file(const std::string& path) {
   // "tiles/" and "tiles" are one place.
   std::string text = place.string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return (folder / ("dotkiln-claim-" + place_hash(text) + ".lock")).string();
+  return (folder / claim_file_name(text)).string();
 }
 
 bool OutputClaims::claim(const std::string& path) {

@@ -75,21 +75,7 @@ bool folder_ready_for(const std::string& path, const std::string& made_folder) {
   if (parent.empty()) parent = ".";
   struct stat status {};
   if (::stat(parent.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
-  if (made_folder.empty()) return false;
-  std::error_code error;
-  const std::filesystem::path parent_place = std::filesystem::weakly_canonical(parent, error);
-  if (error) return false;
-  const std::filesystem::path made_place = std::filesystem::weakly_canonical(made_folder, error);
-  if (error) return false;
-  // The parent's steps must all be the first steps of the made folder.
-  auto made_step = made_place.begin();
-  for (const std::filesystem::path& step : parent_place) {
-    if (step.empty()) continue;
-    while (made_step != made_place.end() && made_step->empty()) ++made_step;
-    if (made_step == made_place.end() || *made_step != step) return false;
-    ++made_step;
-  }
-  return true;
+  return !made_folder.empty() && is_folder_or_above(parent.string(), made_folder);
 }
 
 bool lies_in_folder(const std::string& path, const std::string& folder) {

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -12,25 +11,6 @@
 
 namespace dotkiln {
 
-namespace {
-
-// FNV-1a over the place with letter case folded, as Windows names are: a
-// short stable name for a place, not a secret.
-std::string place_hash(const std::wstring& text) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (const wchar_t character : text) {
-    const wchar_t folded = character >= L'A' && character <= L'Z' ? character - L'A' + L'a' : character;
-    hash ^= static_cast<std::uint16_t>(folded);
-    hash *= 0x100000001b3u;
-  }
-  constexpr char digits[] = "0123456789abcdef";
-  std::string name;
-  for (int shift = 60; shift >= 0; shift -= 4) name += digits[(hash >> shift) & 0xF];
-  return name;
-}
-
-}  // namespace
-
 std::string claim_file(const std::string& path) {
   std::error_code error;
   const std::filesystem::path given(wide_from_utf8(path));
@@ -38,10 +18,13 @@ std::string claim_file(const std::string& path) {
   if (error) place = std::filesystem::absolute(given, error);
   std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   if (error || folder.empty()) folder = L".";
-  // "tiles\" and "tiles" are one place.
+  // "tiles\" and "tiles" are one place; Windows names do not tell letter case apart.
   std::wstring text = place.wstring();
   while (text.size() > 3 && (text.back() == L'\\' || text.back() == L'/')) text.pop_back();
-  return utf8_from_wide((folder / (L"dotkiln-claim-" + wide_from_utf8(place_hash(text)) + L".lock")).wstring());
+  for (wchar_t& character : text) {
+    if (character >= L'A' && character <= L'Z') character = static_cast<wchar_t>(character - L'A' + L'a');
+  }
+  return utf8_from_wide((folder / wide_from_utf8(claim_file_name(utf8_from_wide(text)))).wstring());
 }
 
 // A lock file opened with no sharing: the next run cannot open it while

@@ -75,24 +75,7 @@ bool folder_ready_for(const std::string& path, const std::string& made_folder) {
   if (parent.empty() || (!parent.has_relative_path() && !parent.has_root_directory())) parent /= L".";
   const DWORD attributes = GetFileAttributesW(parent.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  if (made_folder.empty()) return false;
-  std::error_code error;
-  const std::filesystem::path parent_place = std::filesystem::weakly_canonical(parent, error);
-  if (error) return false;
-  const std::filesystem::path made_place = std::filesystem::weakly_canonical(wide_from_utf8(made_folder), error);
-  if (error) return false;
-  // The parent's steps must all be the first steps of the made folder; names
-  // do not tell letter case apart.
-  auto made_step = made_place.begin();
-  for (const std::filesystem::path& step : parent_place) {
-    if (step.empty()) continue;
-    while (made_step != made_place.end() && made_step->empty()) ++made_step;
-    if (made_step == made_place.end() ||
-        CompareStringOrdinal(made_step->c_str(), -1, step.c_str(), -1, TRUE) != CSTR_EQUAL)
-      return false;
-    ++made_step;
-  }
-  return true;
+  return !made_folder.empty() && is_folder_or_above(utf8_from_wide(parent.wstring()), made_folder);
 }
 
 bool lies_in_folder(const std::string& path, const std::string& folder) {
