@@ -535,12 +535,31 @@ TEST_F(BatchRun, StoppedRunsEndTheirPrograms) {
                          {"TMP", text_of(temporary)},
                          {"TEMP", text_of(temporary)}}},
                        true);
-    unsigned long tracer = 0;
-    for (int tries = 0; tries < 2000 && tracer == 0; ++tries) {
-      tracer = std::strtoul(read_file(waiting).c_str(), nullptr, 10);
-      if (tracer == 0) Sleep(10);
+    // Every tracer call runs (one a processor, two tiles) before the stop,
+    // so none is still being started when the run goes.
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::size_t calls = std::min<std::size_t>(2, std::max<DWORD>(1, system.dwNumberOfProcessors));
+    std::vector<unsigned long> tracers;
+    for (int tries = 0; tries < 2000 && tracers.size() < calls; ++tries) {
+      tracers.clear();
+      std::istringstream lines(read_file(waiting));
+      for (std::string line; std::getline(lines, line);) tracers.push_back(std::strtoul(line.c_str(), nullptr, 10));
+      if (tracers.size() < calls) Sleep(10);
     }
-    ASSERT_NE(tracer, 0u) << "the tracer did not start";
+    // Whatever happens below, no tracer outlives the test.
+    struct EndTracers {
+      const std::vector<unsigned long>& ids;
+      ~EndTracers() {
+        for (const unsigned long id : ids) {
+          if (const HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+            TerminateProcess(process, 1);
+            CloseHandle(process);
+          }
+        }
+      }
+    } end_tracers{tracers};
+    ASSERT_EQ(tracers.size(), calls) << "the tracer calls did not all start";
     if (killed) {
       TerminateProcess(run.process(), 9);
     } else {
@@ -556,7 +575,7 @@ TEST_F(BatchRun, StoppedRunsEndTheirPrograms) {
     }
     ProgramRun ended;
     ASSERT_TRUE(run.wait(20000, ended)) << "the run did not end";
-    EXPECT_TRUE(process_ended(tracer, 10000)) << "the tracer still runs";
+    for (const unsigned long id : tracers) EXPECT_TRUE(process_ended(id, 10000)) << "a tracer still runs";
     EXPECT_EQ(read_file(folder / "pcengine_12.ttf"), "earlier font");
     if (killed) {
       EXPECT_EQ(ended.status, 9u);

@@ -10,8 +10,8 @@
 //     with "-m FONT -o OUTPUT DUMP" a stand-in font to OUTPUT;
 //   - as fontforge with "-script SCRIPT", writes a stand-in font where the
 //     script's Generate line says;
-//   - with DOTKILN_STAND_IN_WAIT_<NAME> set, writes its process id to the
-//     file that names and waits until it is ended;
+//   - with DOTKILN_STAND_IN_WAIT_<NAME> set, appends its process id and a
+//     line feed to the file that names and waits until it is ended;
 //   - exits with the status DOTKILN_STAND_IN_EXIT_<NAME> gives, in decimal or
 //     0x hexadecimal (0 without it).
 #include <windows.h>
@@ -163,11 +163,8 @@ int wmain(int argc, wchar_t** argv) {
   for (wchar_t& letter : upper_name) letter = static_cast<wchar_t>(std::towupper(letter));
   const std::wstring wait_file = environment_value(L"DOTKILN_STAND_IN_WAIT_" + upper_name);
   if (!wait_file.empty()) {
-    // Written whole under another name first, so the test never reads half of it.
-    const std::wstring part = wait_file + L".part";
-    if (!append_to(part, std::to_string(GetCurrentProcessId()), true) ||
-        !MoveFileExW(part.c_str(), wait_file.c_str(), MOVEFILE_REPLACE_EXISTING))
-      return 105;
+    // One whole line a copy, appended: the test knows when every copy runs.
+    if (!append_to(wait_file, std::to_string(GetCurrentProcessId()) + "\n")) return 105;
     Sleep(INFINITE);
   }
 
