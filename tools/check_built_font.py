@@ -11,8 +11,9 @@ bitmap). Both files must carry right table checksums and checkSumAdjustment,
 and fontTools must read every table. The TrueType font: the OpenType
 Sanitizer accepts it; every glyph, drawn by FreeType at the pixel size from
 the outlines alone (no hinting, no gray), and from its bitmap strike, is its
-pattern, with its advance. The bitmap-only font: FreeType draws every glyph
-from its strike as its pattern, and fontconfig reads the family, a strike of
+pattern, with its advance, and FreeType's line box is the bitmap cell;
+xAvgCharWidth is the em (the full-width advance). The bitmap-only font: FreeType draws every glyph
+from its strike as its pattern in the same line box, and fontconfig reads the family, a strike of
 the pixel size and no outlines. Writes what is wrong to REPORT (nothing when
 all is well) and exits with 1 when anything is.
 """
@@ -79,6 +80,20 @@ def font_tools_problems(path, settings, glyphs):
             font[tag].compile(font)
         except Exception as error:  # any table fontTools cannot read or write back is a fault
             problems.append("%s: fontTools cannot read table %s: %s" % (path, tag, error))
+    # Every client's line box is the bitmap cell, whichever metrics it reads.
+    em = font["head"].unitsPerEm
+    unit = em // int(settings["pixel_size"])
+    ascent, descent = int(settings["ascent"]) * unit, int(settings["descent"]) * unit
+    hhea, os2 = font["hhea"], font["OS/2"]
+    lines = {"hhea": (hhea.ascent, -hhea.descent, hhea.lineGap),
+             "OS/2 typo": (os2.sTypoAscender, -os2.sTypoDescender, os2.sTypoLineGap),
+             "OS/2 win": (os2.usWinAscent, os2.usWinDescent, 0)}
+    for which, line in lines.items():
+        if line != (ascent, descent, 0):
+            problems.append("%s: %s ascent, descent and gap %s, expected %s" % (path, which, line, (ascent, descent, 0)))
+    if os2.xAvgCharWidth != em or not os2.fsSelection & 0x80:
+        problems.append("%s: OS/2 xAvgCharWidth %d (the em is %d), USE_TYPO_METRICS %s"
+                        % (path, os2.xAvgCharWidth, em, bool(os2.fsSelection & 0x80)))
     cmap = font.getBestCmap()
     for code, *_ in glyphs:
         name = cmap.get(code)
@@ -98,6 +113,12 @@ def drawing_problems(path, settings, glyphs, embedded):
     ascent = int(settings["ascent"])
     what = "strike" if embedded else "outlines"
     problems = []
+    # The line box is the bitmap cell: text stands where the BDF font's does.
+    line = (face.size.ascender, face.size.descender, face.size.height)
+    want_line = (ascent * 64, -int(settings["descent"]) * 64, size * 64)
+    if line != want_line:
+        problems.append("%s: FreeType's line at %d pixels (ascender, descender, height in 1/64) is %s, expected %s"
+                        % (path, size, line, want_line))
     for code, advance, x_offset, y_offset, pattern in glyphs:
         top = ascent - (y_offset + len(pattern))
         want = {(top + row, x_offset + column)
