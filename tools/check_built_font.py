@@ -94,11 +94,15 @@ def font_tools_problems(path, settings, glyphs):
     if os2.xAvgCharWidth != em or not os2.fsSelection & 0x80:
         problems.append("%s: OS/2 xAvgCharWidth %d (the em is %d), USE_TYPO_METRICS %s"
                         % (path, os2.xAvgCharWidth, em, bool(os2.fsSelection & 0x80)))
-    cmap = font.getBestCmap()
-    for code, *_ in glyphs:
-        name = cmap.get(code)
-        if name is None or toUnicode(name) != chr(code):
-            problems.append("%s: U+%04X maps to glyph %r" % (path, code, name))
+    # Each subtable (format 4 for the BMP, format 12 for all) on its own.
+    for table in font["cmap"].tables:
+        for code, *_ in glyphs:
+            if code > 0xFFFF and table.format == 4:
+                continue
+            name = table.cmap.get(code)
+            if name is None or toUnicode(name) != chr(code):
+                problems.append("%s: cmap format %d (%d, %d) maps U+%04X to glyph %r"
+                                % (path, table.format, table.platformID, table.platEncID, code, name))
     for platform in ((1, 0, 0), (3, 1, 0x409)):
         family = font["name"].getName(1, *platform)
         if family is None or family.toUnicode() != settings["family"]:

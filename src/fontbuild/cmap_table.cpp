@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "fontbuild/font_bytes.hpp"
 #include "fontbuild/font_tables.hpp"
 
@@ -11,10 +13,9 @@ struct CharacterRun {
   std::uint16_t glyph = 0;  // of `first`
 };
 
-std::vector<CharacterRun> runs_of(const FontLayout& layout, std::uint32_t below) {
+std::vector<CharacterRun> runs_of(const FontLayout& layout) {
   std::vector<CharacterRun> runs;
   for (const auto& [code, glyph] : layout.character_map) {
-    if (code >= below) break;
     if (!runs.empty() && runs.back().last + 1 == code &&
         runs.back().glyph + (code - runs.back().first) == glyph) {
       runs.back().last = code;
@@ -25,37 +26,72 @@ std::vector<CharacterRun> runs_of(const FontLayout& layout, std::uint32_t below)
   return runs;
 }
 
-// Format 4: the BMP, one segment per run with its delta, and the closing
-// segment at U+FFFF.
+// A run of consecutive BMP code points: one format 4 segment, by idDelta
+// when its glyphs are consecutive too, else through the glyph array.
+struct Segment {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+  std::vector<std::uint16_t> glyphs;
+  bool consecutive() const {
+    for (std::size_t i = 1; i < glyphs.size(); ++i)
+      if (glyphs[i] != glyphs[0] + i) return false;
+    return true;
+  }
+};
+
+// Format 4: the BMP, and the closing segment at U+FFFF.
 std::string segment_subtable(const FontLayout& layout) {
-  std::vector<CharacterRun> runs = runs_of(layout, 0xFFFF);
-  runs.push_back({0xFFFF, 0xFFFF, 0});
-  const auto segments = static_cast<unsigned>(runs.size());
+  std::vector<Segment> segments;
+  for (const auto& [code, glyph] : layout.character_map) {
+    if (code >= 0xFFFF) break;
+    if (segments.empty() || segments.back().last + 1 != code) segments.push_back({code, code, {}});
+    segments.back().last = code;
+    segments.back().glyphs.push_back(glyph);
+  }
+  segments.push_back({0xFFFF, 0xFFFF, {0}});
+  const auto count = static_cast<unsigned>(segments.size());
+  std::size_t array_size = 0;
+  for (const Segment& segment : segments)
+    if (!segment.consecutive()) array_size += segment.glyphs.size();
+  const std::size_t length = 16 + 8 * segments.size() + 2 * array_size;
+  if (length > 0xFFFF) throw std::invalid_argument("more code points than a format 4 character map holds");
   unsigned power = 1;
   unsigned exponent = 0;
-  while (power * 2 <= segments) {
+  while (power * 2 <= count) {
     power *= 2;
     ++exponent;
   }
   std::string out;
   put_u16(out, 4);
-  put_u16(out, 16 + 8 * segments);
+  put_u16(out, static_cast<unsigned>(length));
   put_u16(out, 0);  // language
-  put_u16(out, segments * 2);
+  put_u16(out, count * 2);
   put_u16(out, power * 2);
   put_u16(out, exponent);
-  put_u16(out, segments * 2 - power * 2);
-  for (const CharacterRun& run : runs) put_u16(out, run.last);
+  put_u16(out, count * 2 - power * 2);
+  for (const Segment& segment : segments) put_u16(out, segment.last);
   put_u16(out, 0);  // reservedPad
-  for (const CharacterRun& run : runs) put_u16(out, run.first);
-  for (const CharacterRun& run : runs) put_u16(out, run.first == 0xFFFF ? 1u : (run.glyph - run.first) & 0xFFFF);
-  for (std::size_t i = 0; i < runs.size(); ++i) put_u16(out, 0);  // idRangeOffset
-  return out;
+  for (const Segment& segment : segments) put_u16(out, segment.first);
+  for (const Segment& segment : segments) {
+    const bool by_delta = segment.consecutive();
+    put_u16(out, segment.first == 0xFFFF ? 1u : by_delta ? (segment.glyphs[0] - segment.first) & 0xFFFF : 0u);
+  }
+  std::string glyph_array;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    if (segments[i].consecutive()) {
+      put_u16(out, 0);
+      continue;
+    }
+    // From this idRangeOffset entry to the segment's first entry in the array.
+    put_u16(out, static_cast<unsigned>(2 * (segments.size() - i) + glyph_array.size()));
+    for (const std::uint16_t glyph : segments[i].glyphs) put_u16(glyph_array, glyph);
+  }
+  return out + glyph_array;
 }
 
 // Format 12: every code point, one group per run.
 std::string group_subtable(const FontLayout& layout) {
-  const std::vector<CharacterRun> runs = runs_of(layout, 0x110000);
+  const std::vector<CharacterRun> runs = runs_of(layout);
   std::string out;
   put_u16(out, 12);
   put_u16(out, 0);

@@ -47,8 +47,9 @@ GlyphPattern framed_diagonal(int size) {
 
 // A small font of the given pixel size with what the builder must get
 // right: a blank space, a letter smaller than its cell and offset in it, a
-// descender, a full-width glyph, a code point held twice (the first counts)
-// and one above U+FFFF.
+// descender, a full-width glyph, a code point held twice (the first counts),
+// neighbouring code points whose glyphs are not neighbours, and a code point
+// above U+FFFF.
 FontSource small_source(int pixel_size) {
   const int half = pixel_size / 2;
   const int descent = 2;
@@ -67,6 +68,8 @@ FontSource small_source(int pixel_size) {
       {0x67, half, 0, -descent, pattern_of({".###.", "#...#", "#...#", ".####", "....#", "####."})},
       {0x4E9C, pixel_size, 0, -descent, framed_diagonal(pixel_size)},
       {0x4E9C, pixel_size, 0, -descent, pattern_of({"#"})},
+      {0x3042, pixel_size, 2, 0, pattern_of({"#.#", ".#."})},
+      {0x3041, pixel_size, 2, 0, pattern_of({".#.", "#.#"})},
       {0x20B9F, pixel_size, 1, -1, pattern_of({"##.##", "#.#.#", "##.##"})},
   };
   return source;
