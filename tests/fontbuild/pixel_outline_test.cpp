@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,55 @@ TEST(PixelOutline, TracesEachEdgeAndHoleAsItsOwnContour) {
   };
   for (const TraceCase& test : cases) {
     EXPECT_EQ(trace_pixel_outline(pattern_of(test.rows)), test.contours) << test.what;
+  }
+}
+
+// How often the contours wind clockwise around the centre of pixel (x, y):
+// rays to the right crossing the vertical edges, down +1, up -1.
+int winding_at(const std::vector<Contour>& contours, int x, int y) {
+  const double centre_x = x + 0.5;
+  const double centre_y = y + 0.5;
+  int winding = 0;
+  for (const Contour& contour : contours) {
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+      const OutlinePoint from = contour[i];
+      const OutlinePoint to = contour[(i + 1) % contour.size()];
+      if (from.x != to.x || from.x < centre_x) continue;
+      if (std::min(from.y, to.y) < centre_y && centre_y < std::max(from.y, to.y)) winding += to.y < from.y ? 1 : -1;
+    }
+  }
+  return winding;
+}
+
+// Any pattern: the contours cover each ink pixel exactly once and no blank
+// one (so none overlap and every hole turns the other way), each turns at
+// every point, and none passes a point twice.
+TEST(PixelOutline, AnyPatternIsCoveredOnceByContoursThatTurnAtEveryPoint) {
+  std::uint32_t state = 2024;
+  for (int round = 0; round < 300; ++round) {
+    GlyphPattern pattern = make_pattern(7, 6);
+    for (auto& cells : pattern) {
+      for (auto& cell : cells) {
+        state = state * 1103515245u + 12345u;
+        cell = ((state >> 16) % 100) < 55 ? 1 : 0;
+      }
+    }
+    const std::vector<Contour> contours = trace_pixel_outline(pattern);
+    for (int row = 0; row < 7; ++row) {
+      for (int column = 0; column < 6; ++column) {
+        ASSERT_EQ(winding_at(contours, column, 6 - row), pattern[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)])
+            << "round " << round << ", row " << row << ", column " << column;
+      }
+    }
+    for (const Contour& contour : contours) {
+      for (std::size_t i = 0; i < contour.size(); ++i) {
+        const OutlinePoint before = contour[(i + contour.size() - 1) % contour.size()];
+        const OutlinePoint here = contour[i];
+        const OutlinePoint after = contour[(i + 1) % contour.size()];
+        ASSERT_TRUE((before.x == here.x) != (here.x == after.x)) << "round " << round << ": no turn at a point";
+        ASSERT_EQ(std::count(contour.begin(), contour.end(), here), 1) << "round " << round << ": a point twice";
+      }
+    }
   }
 }
 
