@@ -67,7 +67,11 @@ FontLayout lay_out_font(const FontSource& source) {
                                                : "glyph" + std::to_string(layout.glyphs.size());
     // A second glyph of one code point gets a suffix: text tools read the
     // name before the period.
-    if (const int uses = names_used[laid.name]++; uses > 0) laid.name += "." + std::to_string(uses);
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + text.
+    if (const int uses = names_used[laid.name]++; uses > 0) {
+      laid.name += '.';
+      laid.name += std::to_string(uses);
+    }
     for (Contour contour : trace_pixel_outline(glyph.pattern)) {
       for (OutlinePoint& point : contour) point = {(point.x + glyph.x_offset) * unit, (point.y + glyph.y_offset) * unit};
       laid.contours.push_back(std::move(contour));
