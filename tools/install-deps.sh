@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, the sample job, its specimen
 # picture and page (python3-brotli: fontTools writes the page's WOFF2 with it),
-# and the tests need; tools/install-test-deps.sh adds the ones only the
+# and the tests need (libwoff-dev: dotkiln's own WOFF2, with brotli); tools/install-test-deps.sh adds the ones only the
 # finished-font, browser, man page and package checks use.
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
@@ -10,6 +10,6 @@ $SUDO apt-get update
 $SUDO apt-get install -y \
   cmake make g++ clang libclang-rt-14-dev pkg-config \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
-  nlohmann-json3-dev libutf8proc-dev \
+  nlohmann-json3-dev libutf8proc-dev libwoff-dev \
   potrace fontforge-nox fonttools python3 python3-fonttools python3-freetype python3-pil python3-brotli \
   xfonts-shinonome pcf2bdf

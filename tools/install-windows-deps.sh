@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the Windows cross build: installs the MinGW-w64 compiler and Wine from
-# Debian, then builds the libraries dotkiln links (utf8proc, GoogleTest) with
+# Debian, then builds the libraries dotkiln links (utf8proc, brotli, woff2,
+# GoogleTest) with
 # that compiler into a cross prefix and copies the header-only nlohmann-json
 # there, with the package files that cmake/mingw-w64-x86_64.cmake finds.
 #
@@ -115,6 +116,94 @@ EOF
   echo "$version" >"$stamp"
 }
 
+# The source package `name` at `version` (the newest the deb-src entries
+# hold when that one is only in another archive, as a security update may
+# be), unpacked afresh in $deps_dir/src; prints its folder.
+fetch_source() {
+  local name=$1 version=$2
+  mkdir -p "$deps_dir/src"
+  (cd "$deps_dir/src" && rm -rf "$name"-* "$name"_* &&
+     { apt-get source -q "$name=$version" >&2 || apt-get source -q "$name" >&2; })
+  find "$deps_dir/src" -maxdepth 1 -type d -name "$name-*" | head -n 1
+}
+
+source_version() {
+  local version
+  version=$(apt-cache showsrc "$1" | awk '/^Version:/ { print $2; exit }')
+  if [ -z "$version" ]; then
+    $SUDO apt-get update >&2
+    version=$(apt-cache showsrc "$1" | awk '/^Version:/ { print $2; exit }')
+  fi
+  echo "$version"
+}
+
+# Compiles the files after the library name and compiler into a static
+# library of the prefix, with the flags in compile_flags.
+static_library() {
+  local library=$1 compiler=$2 objects=() file object
+  shift 2
+  rm -rf "$deps_dir/objects/$library"
+  mkdir -p "$deps_dir/objects/$library"
+  for file in "$@"; do
+    object=$deps_dir/objects/$library/$(basename "${file%.*}").o
+    "$compiler" "${compile_flags[@]}" -c "$file" -o "$object"
+    objects+=("$object")
+  done
+  rm -f "$prefix/lib/lib$library.a"
+  $triple-ar rcs "$prefix/lib/lib$library.a" "${objects[@]}"
+}
+
+# A pkg-config file for static libraries of the prefix.
+write_pc() {
+  local name=$1 version=$2 description=$3 libs=$4
+  cat >"$prefix/lib/pkgconfig/$name.pc" <<EOF
+prefix=\${pcfiledir}/../..
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $name
+Description: $description, static MinGW-w64 build
+Version: ${version%%-*}
+Libs: -L\${libdir} $libs
+Cflags: -I\${includedir}
+EOF
+}
+
+# brotli and woff2, for dotkiln's own WOFF2: compiled from their source
+# packages' files into static libraries, as utf8proc, so that dotkiln.exe
+# needs no DLL of theirs. woff2 is built without NOISY_LOGGING, which would
+# print a line to standard error for every font it compresses.
+build_woff2() {
+  local brotli_version woff2_version stamp=$prefix/lib/woff2.stamp brotli woff2
+  brotli_version=$(source_version brotli)
+  woff2_version=$(source_version woff2)
+  stamp_matches "$stamp" "$brotli_version $woff2_version" && return
+  mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$prefix/share/licenses"
+  brotli=$(fetch_source brotli "$brotli_version")
+  compile_flags=(-O2 -I"$brotli/c/include")
+  static_library brotlicommon $triple-gcc-posix "$brotli"/c/common/*.c
+  static_library brotlienc $triple-gcc-posix "$brotli"/c/enc/*.c
+  static_library brotlidec $triple-gcc-posix "$brotli"/c/dec/*.c
+  rm -rf "$prefix/include/brotli"
+  cp -r "$brotli/c/include/brotli" "$prefix/include/"
+  cp "$brotli/LICENSE" "$prefix/share/licenses/brotli.LICENSE"
+  write_pc libbrotlicommon "$brotli_version" "brotli common" "-lbrotlicommon"
+  write_pc libbrotlienc "$brotli_version" "brotli encoder" "-lbrotlienc -lbrotlicommon"
+  write_pc libbrotlidec "$brotli_version" "brotli decoder" "-lbrotlidec -lbrotlicommon"
+
+  woff2=$(fetch_source woff2 "$woff2_version")
+  compile_flags=(-O2 -std=c++11 -I"$woff2/include" -I"$prefix/include" -D__STDC_FORMAT_MACROS)
+  static_library woff2common $triple-g++-posix "$woff2"/src/{table_tags,variable_length,woff2_common}.cc
+  static_library woff2enc $triple-g++-posix "$woff2"/src/{font,glyph,normalize,transform,woff2_enc}.cc
+  static_library woff2dec $triple-g++-posix "$woff2"/src/{woff2_dec,woff2_out}.cc
+  rm -rf "$prefix/include/woff2"
+  cp -r "$woff2/include/woff2" "$prefix/include/"
+  cp "$woff2/LICENSE" "$prefix/share/licenses/woff2.LICENSE"
+  write_pc libwoff2enc "$woff2_version" "WOFF2 encoder" "-lwoff2enc -lwoff2common -lbrotlienc -lbrotlicommon"
+  write_pc libwoff2dec "$woff2_version" "WOFF2 decoder" "-lwoff2dec -lwoff2common -lbrotlidec -lbrotlicommon"
+  echo "$brotli_version $woff2_version" >"$stamp"
+}
+
 # nlohmann-json is header-only: the Debian headers and CMake package files
 # serve as they are, copied so the cross build finds them inside the prefix.
 copy_nlohmann_json() {
@@ -162,6 +251,8 @@ check() {
   missing=$(missing_packages)
   if [ -n "$missing" ]; then echo "missing Debian packages:" $missing; problems=1; fi
   for file in "$prefix/lib/libutf8proc.a" "$prefix/lib/pkgconfig/libutf8proc.pc" \
+              "$prefix/lib/libwoff2enc.a" "$prefix/lib/pkgconfig/libwoff2enc.pc" \
+              "$prefix/lib/libwoff2dec.a" "$prefix/lib/pkgconfig/libwoff2dec.pc" \
               "$prefix/include/nlohmann/json.hpp" "$prefix/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" \
               "$prefix/lib/cmake/GTest/GTestConfig.cmake" "$WINEPREFIX/system.reg"; do
     [ -f "$file" ] || { echo "missing $file"; problems=1; }
@@ -176,6 +267,7 @@ fi
 
 start=$(date +%s); install_packages; echo "Debian packages: $(elapsed "$start")"
 start=$(date +%s); build_utf8proc; echo "utf8proc: $(elapsed "$start")"
+start=$(date +%s); build_woff2; echo "brotli and woff2: $(elapsed "$start")"
 start=$(date +%s); copy_nlohmann_json; echo "nlohmann-json: $(elapsed "$start")"
 start=$(date +%s); build_googletest; echo "GoogleTest: $(elapsed "$start")"
 start=$(date +%s); init_wine_prefix; echo "Wine prefix: $(elapsed "$start")"

@@ -42,7 +42,8 @@ std::string named(const RunFile& file) {
 // What stands at an output's place must be writable there without harm.
 void check_output_place(const RunFile& file, bool batch) {
   const RunFileRow& row = *file.row;
-  const bool finished = row.key == FileKey::finished_font || row.key == FileKey::woff2;
+  const bool finished =
+      row.key == FileKey::finished_font || row.key == FileKey::woff2 || row.key == FileKey::bitmap_font;
   const StopKind kind = finished ? StopKind::error : row.stop;
   switch (path_kind(file.path)) {
     case PathKind::unknown:  // opening it says what is wrong
@@ -149,8 +150,9 @@ void check_programs(const Conversion& conversion) {
   for (const RunFile& file : conversion.files) {
     if (file.row->role == FileRole::program) stop_on_failure(file.row->stop, [&] { check_program(file.path); });
   }
+  // dotkiln's own builder writes the WOFF2 by the woff2 library.
   const std::string& woff2 = conversion.config.batch.woff2;
-  if (!woff2.empty()) {
+  if (!woff2.empty() && !dotkiln_builds(conversion.config)) {
     const std::string fonttools = fonttools_beside(conversion.config.batch.ttx);
     stop_on_failure(StopKind::fatal, [&] { check_program(fonttools); });
   }
@@ -214,6 +216,8 @@ std::vector<RunFile> needed_files(const Conversion& conversion, const Options& o
     if (row.need == FileNeed::font_type)
       needed = row.key == conversion.font.header || row.key == conversion.font.ank_font;
     if (row.need == FileNeed::batch || row.need == FileNeed::batch_optional) needed = options.batch;
+    // What only the programs use is neither required nor checked nor claimed without them.
+    if (row.need == FileNeed::batch_tools) needed = options.batch && !dotkiln_builds(conversion.config);
     if (!needed) continue;
     std::string path;
     switch (row.key) {

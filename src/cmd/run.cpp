@@ -1,5 +1,6 @@
 #include "cmd/run.hpp"
 
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "cmd/quoted_text.hpp"
 #include "fontbuild/batch_build.hpp"
 #include "fontbuild/fontforge_script.hpp"
+#include "fontbuild/run_font_source.hpp"
 #include "fontbuild/ttf_filename.hpp"
 #include "glyphs/ank_import.hpp"
 #include "glyphs/conversion.hpp"
@@ -66,6 +68,15 @@ std::string chosen_font_type(const Options& options, const Configuration& config
                "), but -font_type asks for " + options.font_type +
                ": leave -font_type out, or give a configuration made for font type " + options.font_type);
   return options.font_type;
+}
+
+// "batch"."builder" names one of the two builders; unset is the programs.
+void check_builder(const Options& options, const Configuration& config) {
+  const std::string& builder = config.batch.builder;
+  if (builder.empty() || builder == builder_by_programs || builder == builder_dotkiln) return;
+  fatal_stop(shown_path(options.config) + ": " + key_text(run_file_row(FileKey::builder)) + " is " + quote_text(builder) +
+             ": use \"" + std::string(builder_by_programs) + "\" (the programs build the finished font) or \"" +
+             std::string(builder_dotkiln) + "\" (dotkiln builds it itself)");
 }
 
 // Many dumps carry the 512 bytes a copier put before the ROM; the ROM itself
@@ -132,6 +143,7 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   if (options.batch) console_line("batch_mode", "true");
   console_line("json_filename", options.config);
   conversion.config = load_config(options.config);
+  check_builder(options, conversion.config);
 
   const std::string font_type = chosen_font_type(options, conversion.config);
   console_line("font_type", font_type);
@@ -208,7 +220,11 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   std::optional<BufferedWriter> bdf_writer;
   stop_on_failure(StopKind::error,
                   [&] { bdf_writer.emplace(config.output_bdf, WriteMode::replace_when_complete); });
-  GlyphOutput output{*bdf_writer, scalable_widths(font), tile_directory};
+  // A font dotkiln builds itself takes the glyphs as the BDF font holds them.
+  const bool builds_in_memory = options.batch && (dotkiln_builds(config) || !config.batch.bitmap_font.empty());
+  std::vector<WrittenGlyph> written_glyphs;
+  GlyphOutput output{*bdf_writer, scalable_widths(font), tile_directory,
+                     builds_in_memory ? &written_glyphs : nullptr};
   write_bdf_header(bdf_header, *bdf_writer);
   write_ank_glyphs(ank_glyphs, output);
   std::int64_t position = font.glyph_start_offset;
@@ -219,7 +235,11 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
 
   write_fontforge_script(conversion, font_name, config.output_bdf, config.fontforge_script);
   if (!options.batch) return;
-  batch_build(conversion, tile_codes, path_of(conversion, FileKey::finished_font));
+  const FontSource source = builds_in_memory ? run_font_source(conversion, font_name, bdf_header, written_glyphs,
+                                                                font_date(std::getenv("SOURCE_DATE_EPOCH")))
+                                             : FontSource{};
+  written_glyphs = {};
+  build_finished_fonts(conversion, tile_codes, path_of(conversion, FileKey::finished_font), source);
 }
 
 }  // namespace

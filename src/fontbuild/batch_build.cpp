@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "fontbuild/external_program.hpp"
+#include "fontbuild/font_builder.hpp"
+#include "fontbuild/woff2_file.hpp"
+#include "platform/buffered_writer.hpp"
 #include "fontbuild/tile_list.hpp"
 #include "fontbuild/os2_patch.hpp"
 #include "platform/console.hpp"
@@ -83,7 +86,8 @@ std::string brotli_advice(std::string_view output) {
 // The finished font as WOFF2, by fontTools' own command: the tables go over
 // as they are (ttx merges into no other flavour, and its XML would lose
 // blanks in names), so only the container differs.
-void write_woff2(const InterruptWatch* interrupts, const BatchSettings& batch, const std::string& ttf_filename) {
+void write_woff2_by_fonttools(const InterruptWatch* interrupts, const BatchSettings& batch,
+                              const std::string& ttf_filename) {
   const std::string fonttools = fonttools_beside(batch.ttx);
   console_line("executing", fonttools);
   write_by_program(interrupts, fonttools, batch.woff2, "the WOFF2 web font", ".woff2", {"ttLib.woff2", "compress"},
@@ -91,10 +95,9 @@ void write_woff2(const InterruptWatch* interrupts, const BatchSettings& batch, c
   console_line("generated", batch.woff2);
 }
 
-}  // namespace
-
-void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
-                 const std::string& ttf_filename) {
+// The finished TrueType font by the tracer, FontForge and ttx.
+void build_truetype_by_programs(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
+                                const std::string& ttf_filename) {
   const Configuration& setting = conversion.config;
   const BatchSettings& batch = setting.batch;
 
@@ -120,7 +123,43 @@ void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& 
   write_by_program(conversion.interrupts, batch.ttx, ttf_filename, "the finished font", ".ttf", {"-m", setting.work_ttf},
                    {batch.patched_os2_dump});
   console_line("generated", ttf_filename);
-  if (!batch.woff2.empty()) write_woff2(conversion.interrupts, batch, ttf_filename);
+}
+
+// A font dotkiln built, written beside its place and renamed there when
+// complete, so a stop leaves an earlier run's file as it was.
+void write_font(const InterruptWatch* interrupts, const std::string& path, const std::string& bytes) {
+  check_interrupt(interrupts);
+  stop_on_failure(StopKind::fatal, [&] {
+    BufferedWriter writer(path, WriteMode::replace_when_complete);
+    writer.write(bytes);
+    writer.close();
+  });
+  console_line("generated", path);
+}
+
+}  // namespace
+
+void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
+                 const std::string& ttf_filename) {
+  build_truetype_by_programs(conversion, tile_codes, ttf_filename);
+  const BatchSettings& batch = conversion.config.batch;
+  if (!batch.woff2.empty()) write_woff2_by_fonttools(conversion.interrupts, batch, ttf_filename);
+}
+
+void build_finished_fonts(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
+                          const std::string& ttf_filename, const FontSource& source) {
+  const BatchSettings& batch = conversion.config.batch;
+  if (!dotkiln_builds(conversion.config)) {
+    build_truetype_by_programs(conversion, tile_codes, ttf_filename);
+    if (!batch.bitmap_font.empty()) write_font(conversion.interrupts, batch.bitmap_font, build_bitmap_only_font(source));
+    if (!batch.woff2.empty()) write_woff2_by_fonttools(conversion.interrupts, batch, ttf_filename);
+    return;
+  }
+  check_interrupt(conversion.interrupts);
+  const std::string truetype = build_truetype_font(source);
+  write_font(conversion.interrupts, ttf_filename, truetype);
+  if (!batch.bitmap_font.empty()) write_font(conversion.interrupts, batch.bitmap_font, build_bitmap_only_font(source));
+  if (!batch.woff2.empty()) write_font(conversion.interrupts, batch.woff2, woff2_of_truetype(truetype, batch.woff2));
 }
 
 }  // namespace dotkiln

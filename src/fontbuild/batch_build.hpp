@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fontbuild/external_program.hpp"
+#include "fontbuild/font_source.hpp"
 #include "glyphs/conversion.hpp"
 
 namespace dotkiln {
@@ -16,6 +17,15 @@ namespace dotkiln {
 // checked every setting and path the build uses before it wrote anything.
 void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
                  const std::string& ttf_filename);
+
+// The finished fonts of a batch run, in the order TTF, bitmap-only OpenType
+// font ("batch"."otb"), WOFF2 ("batch"."woff2"), each with its "generated"
+// line. With "batch"."builder" "dotkiln", dotkiln's own builder makes them
+// from `source` and no program is started (the WOFF2 by the woff2 library);
+// otherwise the programs make the TrueType font and its WOFF2 as
+// batch_build does, and dotkiln the bitmap-only font.
+void build_finished_fonts(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
+                          const std::string& ttf_filename, const FontSource& source);
 
 // fontTools' own command, which comes with ttx: "fonttools" in ttx's folder,
 // with its extension ("C:\Python\Scripts\fonttools.exe"), or on the search

@@ -24,6 +24,8 @@ struct BatchSettings {
   std::string patched_os2_dump;
   std::string font_version;
   std::string woff2;  // the web font written beside the finished font; none when empty
+  std::string builder;  // who builds the finished font: "tools" when empty, or "dotkiln"
+  std::string bitmap_font;  // the bitmap-only OpenType font; none when empty
 };
 
 struct Configuration {

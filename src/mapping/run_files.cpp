@@ -29,7 +29,7 @@ constexpr StopKind error = StopKind::error;
 
 }  // namespace
 
-const std::array<RunFileRow, 23> run_file_rows = {{
+const std::array<RunFileRow, 25> run_file_rows = {{
     {config, "-", "config", "the configuration file", read, always, fatal, config_limit, nullptr},
     {image, "-", "image", "the System Card image", read, always, error, image_limit, nullptr},
     {finished_font, "-", "ttf", "the finished font", made, batch, fatal, 0, nullptr},
@@ -59,24 +59,30 @@ const std::array<RunFileRow, 23> run_file_rows = {{
     // Empty means the working directory.
     {tile_directory, "", "pbmDir", "the tile folder", FileRole::tile_folder, optional, error, 0,
      [](Configuration& c) { return &c.tile_directory; }},
-    {os2_dump, "batch", "ttxXml", "the OS/2 dump", made, batch, fatal, os2_dump_limit,
+    {os2_dump, "batch", "ttxXml", "the OS/2 dump", made, batch_tools, fatal, os2_dump_limit,
      [](Configuration& c) { return &c.batch.os2_dump; }},
-    {patched_os2_dump, "batch", "editedTtxXml", "the patched OS/2 dump", written, batch, fatal, 0,
+    {patched_os2_dump, "batch", "editedTtxXml", "the patched OS/2 dump", written, batch_tools, fatal, 0,
      [](Configuration& c) { return &c.batch.patched_os2_dump; }},
-    {potrace, "batch", "potraceExe", "the tracer", program, batch, fatal, 0,
+    {potrace, "batch", "potraceExe", "the tracer", program, batch_tools, fatal, 0,
      [](Configuration& c) { return &c.batch.potrace; }},
-    {fontforge, "batch", "fontForgeExe", "FontForge", program, batch, fatal, 0,
+    {fontforge, "batch", "fontForgeExe", "FontForge", program, batch_tools, fatal, 0,
      [](Configuration& c) { return &c.batch.fontforge; }},
-    {ttx, "batch", "ttxExe", "ttx", program, batch, fatal, 0, [](Configuration& c) { return &c.batch.ttx; }},
+    {ttx, "batch", "ttxExe", "ttx", program, batch_tools, fatal, 0, [](Configuration& c) { return &c.batch.ttx; }},
     {font_version, "batch", "fontVersion", "the font version", text, optional, fatal, 0,
      [](Configuration& c) { return &c.batch.font_version; }},
-    // Asked for by setting it; merged by ttx beside the finished font.
+    // Asked for by setting it; written beside the finished font from its bytes.
     {woff2, "batch", "woff2", "the WOFF2 web font", made, batch_optional, fatal, 0,
      [](Configuration& c) { return &c.batch.woff2; }},
     // Set in the kit's configurations: a configuration made for one type
     // gives a broken font of another.
     {configured_font_type, "", "fontType", "the font type", text, optional, fatal, 0,
      [](Configuration& c) { return &c.font_type; }},
+    // Who builds the finished font: "tools" (the programs, when unset) or "dotkiln".
+    {builder, "batch", "builder", "the font builder", text, optional, fatal, 0,
+     [](Configuration& c) { return &c.batch.builder; }},
+    // Built by dotkiln from the run's glyphs, beside the finished font.
+    {bitmap_font, "batch", "otb", "the bitmap-only OpenType font", made, batch_optional, fatal, 0,
+     [](Configuration& c) { return &c.batch.bitmap_font; }},
 }};
 
 const RunFileRow& run_file_row(FileKey key) {

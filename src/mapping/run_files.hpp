@@ -39,6 +39,8 @@ enum class FileKey {
   font_version,
   woff2,
   configured_font_type,
+  builder,
+  bitmap_font,
 };
 
 enum class FileRole {
@@ -47,7 +49,7 @@ enum class FileRole {
   made,         // an output a program makes, or dotkiln renames into place:
                 // only a regular file, or nothing yet, may stand there
   tile_folder,  // the folder of the tiles
-  program,      // started in batch mode
+  program,      // started in batch mode by the programs' builder
   text,         // names no file
 };
 
@@ -55,6 +57,7 @@ enum class FileNeed {
   always,     // every run: also what the script names, since it is always written
   font_type,  // the runs of a font type that names it (a BDF header, an ANK font)
   batch,      // batch mode
+  batch_tools,  // batch mode when the programs build the finished font
   optional,   // may be left unset
   batch_optional,  // batch mode, when set
 };
@@ -72,7 +75,7 @@ struct RunFileRow {
 };
 
 // The table, in the order its "is not set" checks run.
-extern const std::array<RunFileRow, 23> run_file_rows;
+extern const std::array<RunFileRow, 25> run_file_rows;
 
 const RunFileRow& run_file_row(FileKey key);
 
@@ -102,6 +105,16 @@ std::string path_origin(const RunFile& file, const std::string& config_filename)
 // holds ("a tab (\t) and a form feed (\f)", in the order they come) and that a
 // backslash in JSON begins an escape, with what to write instead.
 std::string escape_note(const std::string& path);
+
+// The values of "batch"."builder": who builds the finished font.
+inline constexpr std::string_view builder_by_programs = "tools";  // also when unset
+inline constexpr std::string_view builder_dotkiln = "dotkiln";
+
+// Whether dotkiln's own builder makes the finished font (the configuration's
+// builder is known to be one of the two values).
+inline bool dotkiln_builds(const Configuration& configuration) {
+  return configuration.batch.builder == builder_dotkiln;
+}
 
 // The "is not set" text: 'dotkiln16.json: "data"."cp932Table" (the Shift_JIS table) is not set'.
 std::string not_set_text(const RunFileRow& row, const std::string& config_filename);

@@ -11,6 +11,38 @@ int scalable_width(const ScalableWidths& widths, std::size_t width) {
   return 1024;
 }
 
+BdfBox bdf_box(const GlyphPattern& pattern) {
+  const int height = static_cast<int>(pattern.size());
+  const int width = pattern.empty() ? 0 : static_cast<int>(pattern[0].size());
+  return {width, height, 0, -2, width};
+}
+
+std::optional<int> header_integer(std::string_view header, std::string_view name) {
+  for (std::size_t start = 0; start < header.size();) {
+    std::size_t end = header.find('\n', start);
+    if (end == std::string_view::npos) end = header.size();
+    std::string_view line = header.substr(start, end - start);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == ' ') {
+      std::string_view value = line.substr(name.size() + 1);
+      while (value.starts_with(' ')) value.remove_prefix(1);
+      while (value.ends_with(' ')) value.remove_suffix(1);
+      const bool negative = value.starts_with('-');
+      if (negative) value.remove_prefix(1);
+      // A line box of more than a few thousand pixels is no font's.
+      if (value.empty() || value.size() > 6) return std::nullopt;
+      int number = 0;
+      for (const char digit : value) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        number = number * 10 + (digit - '0');
+      }
+      return negative ? -number : number;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 constexpr std::string_view chars_head = "CHARS ";
@@ -90,9 +122,7 @@ static void write_row(const std::vector<std::uint8_t>& row, BufferedWriter& writ
 
 void write_bdf_glyph(const ScalableWidths& widths, std::int32_t code, const GlyphPattern& pattern,
                      BufferedWriter& writer) {
-  const std::size_t height = pattern.size();
-  const std::size_t width = pattern.empty() ? 0 : pattern[0].size();
-  const NumberText width_text = decimal_text(static_cast<std::int64_t>(width));
+  const BdfBox box = bdf_box(pattern);
 
   stop_on_failure(StopKind::error, [&] {
     writer.write("STARTCHAR ");
@@ -100,14 +130,18 @@ void write_bdf_glyph(const ScalableWidths& widths, std::int32_t code, const Glyp
     writer.write("\nENCODING ");
     writer.write(decimal_text(code).view());
     writer.write("\nSWIDTH ");
-    writer.write(decimal_text(scalable_width(widths, width)).view());
+    writer.write(decimal_text(scalable_width(widths, static_cast<std::size_t>(box.width))).view());
     writer.write(" 0\nDWIDTH ");
-    writer.write(width_text.view());
+    writer.write(decimal_text(box.advance).view());
     writer.write(" 0\nBBX ");
-    writer.write(width_text.view());
+    writer.write(decimal_text(box.width).view());
     writer.put(' ');
-    writer.write(decimal_text(static_cast<std::int64_t>(height)).view());
-    writer.write(" 0 -2\nBITMAP\n");
+    writer.write(decimal_text(box.height).view());
+    writer.put(' ');
+    writer.write(decimal_text(box.x_offset).view());
+    writer.put(' ');
+    writer.write(decimal_text(box.y_offset).view());
+    writer.write("\nBITMAP\n");
     for (const std::vector<std::uint8_t>& row : pattern) write_row(row, writer);
     writer.write("ENDCHAR\n");
   });

@@ -21,6 +21,22 @@ struct ScalableWidths {
 // The SWIDTH value of a glyph `width` cells wide.
 int scalable_width(const ScalableWidths& widths, std::size_t width);
 
+// A glyph record's BBX (width, height, offsets from the origin, y upwards)
+// and DWIDTH, in pixels: every glyph sits on the line box two pixels above
+// its bottom row.
+struct BdfBox {
+  int width;
+  int height;
+  int x_offset;
+  int y_offset;
+  int advance;
+};
+BdfBox bdf_box(const GlyphPattern& pattern);
+
+// The value of the header's first line "NAME <integer>" (FONT_ASCENT, say);
+// none without one, or when the value is no integer.
+std::optional<int> header_integer(std::string_view header, std::string_view name);
+
 // The value of the header's first "CHARS " line, as it stands; none without one.
 std::optional<std::string_view> chars_value(std::string_view header);
 // The header with the value of its first "CHARS " line set to `count`.

@@ -10,16 +10,24 @@
 
 namespace dotkiln {
 
+// A glyph as the BDF font holds it, kept for a font built in memory.
+struct WrittenGlyph {
+  std::int32_t code;
+  GlyphPattern pattern;
+};
+
 struct GlyphOutput {
   BufferedWriter& bdf_writer;
   ScalableWidths widths;
   const std::string& tile_directory;
+  std::vector<WrittenGlyph>* kept = nullptr;  // every glyph written, in order; none kept when null
 };
 
 // Writes one glyph under `code` as a BDF record and as a tile.
 inline void write_glyph(GlyphOutput& output, std::int32_t code, const GlyphPattern& pattern) {
   write_bdf_glyph(output.widths, code, pattern, output.bdf_writer);
   write_tile(code, pattern, output.tile_directory);
+  if (output.kept != nullptr) output.kept->push_back({code, pattern});
 }
 
 }  // namespace dotkiln

@@ -74,7 +74,7 @@ TEST(Configuration, WarnsOfUnknownKeys) {
       // Once for a key given twice; the key shown escaped, on one line.
       {R"({"font type": "16", "font type": "12", "x\ny": 1})",
        {"c.json: unknown key \"font type\" is left out; did you mean \"fontType\"?",
-        "c.json: unknown key \"x\\ny\" is left out; did you mean \"data\"?"}},
+        "c.json: unknown key \"x\\ny\" is left out; did you mean \"batch\".\"otb\"?"}},
       // Nothing inside an unknown record is looked at.
       {R"({"comments": {"pbmdirectory": 1}})",
        {"c.json: unknown key \"comments\" is left out; did you mean \"workTtf\"?"}},

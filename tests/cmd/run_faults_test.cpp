@@ -3,12 +3,15 @@
 // run touches nothing but the outputs the configuration names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <thread>
 #include <nlohmann/json.hpp>
+#include <woff2/decode.h>
+#include <woff2/output.h>
 
 #include "cmd/options.hpp"
 #include "platform/output_claims.hpp"
@@ -166,7 +169,8 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
 
 // The outputs a run names: what it may create or change.
 bool is_named_output(const std::string& name) {
-  for (const char* output : {"out.bdf", "font.pe", "os2.ttx", "os2_edited.ttx", "pcengine_12.ttf", "work.ttf"}) {
+  for (const char* output :
+       {"out.bdf", "font.pe", "os2.ttx", "os2_edited.ttx", "pcengine_12.ttf", "work.ttf", "font.otb", "font.woff2"}) {
     if (name == output) return true;
   }
   return name == "tiles/" || name.rfind("tiles/u", 0) == 0 || name.rfind("out/", 0) == 0;
@@ -1098,6 +1102,200 @@ TEST(RunPlaces, TwoRunsAtOnceNeverMixTheirOutputs) {
     for (const std::string& name : testing::list_dir(w.dir.path()))
       EXPECT_EQ(name.find(".partial"), std::string::npos) << name;
   }
+}
+
+// dotkiln's own builder: "batch"."builder" "dotkiln" builds the finished
+// font, the bitmap-only font and the WOFF2 from the run's glyphs, with no
+// program started, so it runs on Windows as on Linux.
+void use_own_builder(Workspace& w) {
+  w.config["batch"] = {{"builder", "dotkiln"}, {"fontVersion", "1.0"}, {"otb", "font.otb"}, {"woff2", "font.woff2"}};
+}
+
+// The tables of an sfnt font by tag, "head" with its flags' bit 11 and its
+// checksum adjustment cleared: WOFF2 sets the bit (the font went through a
+// lossless transform), which changes the checksums.
+std::map<std::string, std::string> sfnt_tables(const std::string& font) {
+  auto number = [&](std::size_t at, std::size_t size) {
+    std::size_t value = 0;
+    for (std::size_t i = 0; i < size && at + i < font.size(); ++i) value = value << 8 | static_cast<std::uint8_t>(font[at + i]);
+    return value;
+  };
+  std::map<std::string, std::string> tables;
+  const std::size_t count = number(4, 2);
+  for (std::size_t i = 0; i < count && 12 + 16 * i + 16 <= font.size(); ++i) {
+    const std::size_t entry = 12 + 16 * i;
+    const std::size_t offset = number(entry + 8, 4), size = number(entry + 12, 4);
+    if (offset > font.size() || size > font.size() - offset) return {{"", "(a table outside the font)"}};
+    std::string table = font.substr(offset, size);
+    if (font.compare(entry, 4, "head") == 0 && table.size() >= 20) {
+      table.replace(8, 4, 4, '\0');
+      table[16] = static_cast<char>(table[16] & ~0x08);
+    }
+    tables[font.substr(entry, 4)] = table;
+  }
+  return tables;
+}
+
+// The TrueType font inside a WOFF2 file.
+std::string woff2_decoded(const std::string& woff2) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(woff2.data());
+  std::string ttf(std::min(woff2::ComputeWOFF2FinalSize(data, woff2.size()), woff2::kDefaultMaxSize), '\0');
+  woff2::WOFF2StringOut out(&ttf);
+  if (!woff2::ConvertWOFF2ToTTF(data, woff2.size(), &out)) return "(not WOFF2)";
+  ttf.resize(out.Size());
+  return ttf;
+}
+
+// The tags of an sfnt's table directory, in order.
+std::vector<std::string> table_tags(const std::string& font) {
+  std::vector<std::string> tags;
+  if (font.size() < 12) return tags;
+  const std::size_t count = (static_cast<unsigned char>(font[4]) << 8) | static_cast<unsigned char>(font[5]);
+  for (std::size_t i = 0; i < count && 12 + 16 * i + 4 <= font.size(); ++i) tags.push_back(font.substr(12 + 16 * i, 4));
+  return tags;
+}
+
+TEST(OwnBuilder, BuildsEveryFontFromTheGlyphsAndStartsNoProgram) {
+  const struct {
+    std::string name;
+    std::function<void(Workspace&)> prepare;
+    std::string ttf;  // -ttf, or none
+    std::string out;  // the lines after "image_filename"
+  } cases[] = {
+      {"no program keys", use_own_builder, "",
+       "generated pcengine_12.ttf\ngenerated font.otb\ngenerated font.woff2\n"},
+      // Keys set for the programs are left alone: not checked, not started.
+      {"program keys naming what is not there",
+       [](Workspace& w) {
+         use_own_builder(w);
+         for (const char* key : {"potraceExe", "fontForgeExe", "ttxExe"}) w.config["batch"][key] = "./no-such-program";
+         w.config["batch"]["ttxXml"] = "card.pce";
+         w.config["batch"]["editedTtxXml"] = "no/such/folder/os2.ttx";
+       },
+       "", "generated pcengine_12.ttf\ngenerated font.otb\ngenerated font.woff2\n"},
+      {"-ttf names the finished font", use_own_builder, "fonts.ttf",
+       "generated fonts.ttf\ngenerated font.otb\ngenerated font.woff2\n"},
+      {"the finished font alone",
+       [](Workspace& w) { w.config["batch"] = {{"builder", "dotkiln"}}; }, "", "generated pcengine_12.ttf\n"},
+      // The programs build the TrueType font; dotkiln the bitmap-only one, in between.
+      {"the bitmap-only font beside the programs' build",
+       [](Workspace& w) { w.config["batch"]["otb"] = "font.otb"; }, "",
+       "executing ./potrace\nexecuting ./fontforge\nexecuting ./ttx\nexecuting ./ttx\ngenerated pcengine_12.ttf\n"
+       "generated font.otb\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (testing::on_windows && c.out.starts_with("executing")) continue;  // shell stand-ins
+    Workspace w;
+    w.ttf = c.ttf;
+    c.prepare(w);
+    w.write("dotkiln.json", w.config.dump());
+    const auto before = whole_snapshot(w);
+    const auto r = run_batch(w);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "batch_mode true\njson_filename dotkiln.json\nfont_type 12\nimage_filename card.pce\n" + c.out);
+    const std::string ttf_name = c.ttf.empty() ? "pcengine_12.ttf" : c.ttf;
+    const std::string ttf = read_file(w.path(ttf_name));
+    if (c.out.starts_with("executing")) {
+      EXPECT_EQ(ttf, "font");  // the ttx stand-in's
+    } else {
+      // A TrueType font with outlines and the strike.
+      EXPECT_TRUE(ttf.starts_with(std::string("\0\1\0\0", 4)));
+      const std::vector<std::string> tags = table_tags(ttf);
+      for (const char* tag : {"glyf", "loca", "EBDT", "EBLC", "cmap", "name", "post"})
+        EXPECT_NE(std::find(tags.begin(), tags.end(), tag), tags.end()) << tag;
+    }
+    if (c.out.find("font.otb") != std::string::npos) {
+      // The strike alone: no outlines.
+      const std::vector<std::string> tags = table_tags(read_file(w.path("font.otb")));
+      EXPECT_NE(std::find(tags.begin(), tags.end(), "EBDT"), tags.end());
+      EXPECT_EQ(std::find(tags.begin(), tags.end(), "glyf"), tags.end());
+    }
+    if (c.out.find("font.woff2") != std::string::npos) {
+      const std::string woff2 = read_file(w.path("font.woff2"));
+      EXPECT_EQ(woff2.substr(0, 4), "wOF2");
+      // WOFF2 rebuilds glyf and loca from its own encoding of the outlines
+      // (alignment and point flags may differ); every other table comes back as it was.
+      std::map<std::string, std::string> decoded = sfnt_tables(woff2_decoded(woff2));
+      std::map<std::string, std::string> built = sfnt_tables(ttf);
+      for (const char* rebuilt : {"glyf", "loca"}) {
+        EXPECT_TRUE(decoded.erase(rebuilt) == 1 && built.erase(rebuilt) == 1) << rebuilt;
+      }
+      EXPECT_EQ(decoded, built);
+      EXPECT_FALSE(built.empty());
+    }
+    // Nothing made but the fonts, the BDF font, its tiles and the script:
+    // no program ran, nothing is left beside a font.
+    for (const auto& [name, content] : whole_snapshot(w)) {
+      const bool made = name == ttf_name || name == "font.otb" || name == "font.woff2" || name == "out.bdf" ||
+                        name == "font.pe" || name == "tiles/" || name.starts_with("tiles/u");
+      const bool by_programs = c.out.starts_with("executing") &&
+                               (name == "work.ttf" || name == "os2.ttx" || name == "os2_edited.ttx");
+      if (!made && !by_programs && !before.contains(name)) ADD_FAILURE() << "created " << name;
+    }
+  }
+}
+
+TEST(OwnBuilder, TwoRunsGiveTheSameBytes) {
+  Workspace w;
+  use_own_builder(w);
+  w.write("dotkiln.json", w.config.dump());
+  std::vector<std::string> fonts[2];
+  for (auto& run : fonts) {
+    ASSERT_EQ(run_batch(w).status, 0);
+    for (const char* name : {"pcengine_12.ttf", "font.otb", "font.woff2"}) run.push_back(read_file(w.path(name)));
+  }
+  EXPECT_EQ(fonts[0], fonts[1]);
+}
+
+// Each stop comes before anything is written: no BDF font, no font.
+TEST(OwnBuilder, BadSettingsStopBeforeAnythingIsWritten) {
+  auto nothing_written = [](const Workspace& w) {
+    expect_no_bdf(w);
+    // font.otb is what some cases make it: a folder, a device.
+    for (const char* name : {"pcengine_12.ttf", "font.woff2"}) EXPECT_FALSE(testing::file_exists(w.path(name))) << name;
+  };
+  auto own_with_otb = [](const std::string& otb) {
+    return [otb](Workspace& w) { use_own_builder(w), w.config["batch"]["otb"] = otb; };
+  };
+  std::vector<FaultCase> cases = {
+      {"an unknown builder", [](Workspace& w) { w.config["batch"]["builder"] = "fontforge"; }, {"-batch"}, 2,
+       "dotkiln.json: \"batch\".\"builder\" is \"fontforge\": use \"tools\" (the programs build the finished font) or "
+       "\"dotkiln\" (dotkiln builds it itself)\n",
+       nothing_written},
+      // The configuration is wrong whether or not this run builds a font.
+      {"an unknown builder without -batch", [](Workspace& w) { w.config["batch"]["builder"] = "Dotkiln"; }, {}, 2,
+       "dotkiln.json: \"batch\".\"builder\" is \"Dotkiln\": use \"tools\" (the programs build the finished font) or "
+       "\"dotkiln\" (dotkiln builds it itself)\n",
+       nothing_written},
+      {"otb naming the image", own_with_otb("card.pce"), {"-batch"}, 1,
+       clash("card.pce (\"batch\".\"otb\", the bitmap-only OpenType font)", "the bitmap-only OpenType font",
+             "card.pce (-image, the System Card image)", "the System Card image"),
+       nothing_written},
+      {"otb naming the configuration", own_with_otb("dotkiln.json"), {"-batch"}, 1,
+       clash("dotkiln.json (\"batch\".\"otb\", the bitmap-only OpenType font)", "the bitmap-only OpenType font",
+             "dotkiln.json (-config, the configuration file)", "the configuration file"),
+       nothing_written},
+      {"otb naming the finished font", own_with_otb("pcengine_12.ttf"), {"-batch"}, 1,
+       clash("pcengine_12.ttf (-ttf, the finished font)", "the finished font",
+             "pcengine_12.ttf (\"batch\".\"otb\", the bitmap-only OpenType font)", "the bitmap-only OpenType font"),
+       nothing_written},
+      {"otb in a folder that does not exist", own_with_otb(path_join("fonts", "font.otb")), {"-batch"}, 2,
+       path_join("fonts", "font.otb") + " (\"batch\".\"otb\", the bitmap-only OpenType font): its folder does not "
+       "exist; create it, or name a file in a folder that does\n",
+       nothing_written},
+      {"otb a directory", [](Workspace& w) { use_own_builder(w), w.make_dir("font.otb"); }, {"-batch"}, 2,
+       "open font.otb: Is a directory" + from_key("\"batch\".\"otb\"") + "\n", nothing_written},
+  };
+  if (may_make_devices()) {
+    cases.push_back({"otb a device", [](Workspace& w) { use_own_builder(w), w.null_device("font.otb"); }, {"-batch"}, 1,
+                     "font.otb (\"batch\".\"otb\", the bitmap-only OpenType font) is a device, not a file: the "
+                     "bitmap-only OpenType font is made beside its place and renamed there, which would replace the "
+                     "device; name a file\n",
+                     nothing_written});
+  }
+  run_cases(cases);
 }
 
 }  // namespace

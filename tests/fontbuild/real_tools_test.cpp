@@ -184,7 +184,7 @@ TEST(RealBatchBuild, MakesTheFinishedFont_NeedsLinuxTools) {
   setting.fontforge_project = work + "/font.sfd";
   setting.work_ttf = work + "/work.ttf";
   setting.data.fontforge_template = work + "/template.sfd";
-  setting.batch = {"potrace", "fontforge", "ttx", "os2.ttx", "os2-edited.ttx", "1.0", ""};
+  setting.batch = {"potrace", "fontforge", "ttx", "os2.ttx", "os2-edited.ttx", "1.0", "", "", ""};
 
   write_fontforge_script(conversion, "PC Engine 12dot Ver.3.0", setting.output_bdf, setting.fontforge_script);
   ::testing::internal::CaptureStdout();

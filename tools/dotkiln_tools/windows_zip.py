@@ -5,7 +5,8 @@ Windows user downloads.
 
 Everything lies at the top of the zip, so that the folder it is unzipped to
 is the one to run dotkiln.exe in: the kit's configurations name the inputs by
-bare names. The README and the NOTICE become README.txt and NOTICE.txt with
+bare names. The README and the NOTICE (with the notices of the libraries
+dotkiln.exe carries) become README.txt and NOTICE.txt with
 Windows line ends, for Notepad; every other file keeps its bytes. Fixed dates
 and order: the same inputs give the same zip.
 """
@@ -16,6 +17,41 @@ import zipfile
 # The earliest date a zip can hold.
 FIXED_DATE = (1980, 1, 1, 0, 0, 0)
 WINDOWS_TEXT = {"NOTICE": "NOTICE.txt"}
+
+# dotkiln.exe carries these libraries, linked statically
+# (tools/install-windows-deps.sh builds them from their Debian source
+# packages); their MIT licences ask for these lines in every copy.
+LIBRARY_NOTICE = """\
+
+dotkiln.exe: the libraries built into it
+
+brotli (compression for WOFF2): Copyright (c) 2009, 2010, 2013-2016 by the
+    Brotli Authors.
+woff2 (WOFF2 web fonts): Copyright (c) 2013-2017 by the WOFF2 Authors.
+utf8proc (case folding of configuration keys): Copyright (c) 2014-2021 by
+    Steven G. Johnson, Jiahao Chen, Tony Kelman, Jonas Fonseca, and other
+    contributors; Copyright (c) 2009 Public Software Group e. V., Berlin.
+
+Each under the MIT licence:
+
+Permission is hereby granted, free of charge, to any person obtaining a copy
+of this software and associated documentation files (the "Software"), to deal
+in the Software without restriction, including without limitation the rights
+to use, copy, modify, merge, publish, distribute, sublicense, and/or sell
+copies of the Software, and to permit persons to whom the Software is
+furnished to do so, subject to the following conditions:
+
+The above copyright notice and this permission notice shall be included in
+all copies or substantial portions of the Software.
+
+THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
+IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
+FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL THE
+AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
+LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM,
+OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER DEALINGS IN THE
+SOFTWARE.
+"""
 
 
 def windows_text(data):
@@ -31,7 +67,9 @@ def zip_entries(exe, readme, kit_files):
     entries = [("dotkiln.exe", read(exe)), ("README.txt", windows_text(read(readme)))]
     for path in kit_files:
         name = os.path.basename(path)
-        if name in WINDOWS_TEXT:
+        if name == "NOTICE":
+            entries.append((WINDOWS_TEXT[name], windows_text(read(path) + LIBRARY_NOTICE.encode("utf-8"))))
+        elif name in WINDOWS_TEXT:
             entries.append((WINDOWS_TEXT[name], windows_text(read(path))))
         else:
             entries.append((name, read(path)))

@@ -52,4 +52,8 @@ void error_write(std::string_view text) {
   write_stream(stderr, STD_ERROR_HANDLE, text);
 }
 
+// The Windows build's woff2 library is built without its messages
+// (tools/install-windows-deps.sh).
+void without_library_messages(const std::function<void()>& work) { work(); }
+
 }  // namespace dotkiln
