@@ -201,7 +201,8 @@ void claim_outputs(const Conversion& conversion, bool batch, OutputClaims& claim
   // A place two outputs share is claimed once; that they clash is said later.
   places.erase(std::unique(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                places.end());
-  for (const auto& [lock, file] : places) {
+  for (const auto& place : places) {
+    const RunFile* file = place.second;
     const bool claimed = stop_on_failure(StopKind::fatal, [&] { return claims.claim(file->path.empty() ? "." : file->path); });
     if (!claimed)
       error_stop(named(*file) + " is in use by another dotkiln run; wait for it to end, or give this run outputs of "
