@@ -69,10 +69,7 @@ def read_text(path):
 
 
 def machine_readable(package):
-    path = copyright_path(package)
-    read_text(path)
-    with open(path, encoding="utf-8") as f:
-        return Copyright(f)
+    return Copyright(read_text(copyright_path(package)).splitlines(keepends=True))
 
 
 def covers(pattern, library):
