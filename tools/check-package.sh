@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build folder, installs it on this
 # machine with apt-get, and checks that it works as installed: `dotkiln -h`
-# runs from PATH, `man -w dotkiln` finds the man page, and the package
-# declares its run-time dependencies and recommends the batch programs. Then
+# runs from PATH, `man -w dotkiln` finds the man page, the package declares
+# its run-time dependencies and recommends the batch programs, and its
+# copyright file is in Debian's machine-readable format
+# (tools/check_debian_copyright.py). Then
 # it follows the package's README: in an empty folder holding only a card
 # image (the sample's), the documented command with the installed kit, for
 # every font type, must give the BDF font and tiles of the repository build
@@ -31,7 +33,7 @@ fail() {
   exit 1
 }
 
-cmake --build "$build" -j "$(nproc)" --target dotkiln dotkiln_man_page dotkiln_kit
+cmake --build "$build" -j "$(nproc)" --target dotkiln dotkiln_man_page dotkiln_kit dotkiln_copyright
 packages="$build/packages"
 rm -rf "$packages"
 (cd "$build" && cpack -G DEB -B "$packages")
@@ -40,6 +42,8 @@ debs=("$packages"/dotkiln_*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "cpack made ${#debs[@]} packages named dotkiln_*.deb in $packages, not one"
 deb=${debs[0]}
 echo "package: $deb"
+# Its copyright file: machine-readable, naming files the package holds.
+/usr/bin/python3 "$root/tools/check_debian_copyright.py" "$deb" || fail "$deb: its copyright file is wrong"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)

@@ -8,7 +8,7 @@
 # README's command for every font type from the unzipped folder. Each must
 # end with exit status 0, call the three programs, report a finished font,
 # and write the BDF font and tiles of the Linux build byte for byte. Also
-# checks the manifest of the dotkiln.exe in the zip.
+# checks dotkiln.exe's manifest, and the zip against README.txt's table.
 #
 #   tools/check-windows-zip.sh ZIP LINUX_DOTKILN SAMPLE_DIR STAND_INS WORK_DIR
 #
@@ -44,6 +44,7 @@ folder="$WINEPREFIX/drive_c/ダウンロード　フォルダ/dotkiln"
 mkdir -p "$folder"
 /usr/bin/python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$folder"
 /usr/bin/python3 "$root/tools/check_windows_manifest.py" "$folder/dotkiln.exe"
+/usr/bin/python3 "$root/tools/check_windows_zip_contents.py" "$zip"
 
 cp "$stand_ins/potrace.exe" "$folder/potrace.exe"
 mkdir -p "$WINEPREFIX/drive_c/Program Files/FontForgeBuilds/bin" "$WINEPREFIX/drive_c/Python/Scripts"

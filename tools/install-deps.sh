@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, the sample job, its specimen
 # picture and page (python3-brotli: fontTools writes the page's WOFF2 with it),
-# and the tests need (libwoff-dev: dotkiln's own WOFF2, with brotli); tools/install-test-deps.sh adds the ones only the
-# finished-font, browser, man page and package checks use.
+# and the tests need (libwoff-dev: dotkiln's own WOFF2, with brotli;
+# python3-debian: the package's copyright file is made from the copyright files
+# of the Debian packages it holds files from); tools/install-test-deps.sh adds
+# the ones only the finished-font, browser, man page and package checks use.
 set -euo pipefail
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -11,5 +13,5 @@ $SUDO apt-get install -y \
   cmake make g++ clang libclang-rt-14-dev pkg-config \
   libgtest-dev libgmock-dev googletest libbenchmark-dev \
   nlohmann-json3-dev libutf8proc-dev libwoff-dev \
-  potrace fontforge-nox fonttools python3 python3-fonttools python3-freetype python3-pil python3-brotli \
+  potrace fontforge-nox fonttools python3 python3-fonttools python3-freetype python3-pil python3-brotli python3-debian \
   xfonts-shinonome pcf2bdf

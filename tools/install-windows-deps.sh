@@ -23,8 +23,13 @@ check_only=no
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
 
+# The zip's NOTICE.txt takes the licences of what dotkiln.exe links from the
+# Debian copyright files of these packages (read with python3-debian), and
+# the input kit is made from xfonts-shinonome with pcf2bdf and FontForge.
 packages=(g++-mingw-w64-x86-64-posix wine wine64 cmake make pkg-config
-          nlohmann-json3-dev googletest dpkg-dev)
+          nlohmann-json3-dev googletest dpkg-dev
+          libutf8proc-dev libbrotli-dev libwoff-dev python3-debian
+          python3 xfonts-shinonome pcf2bdf fontforge-nox)
 
 elapsed() { echo "$(( $(date +%s) - $1 ))s"; }
 package_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true; }
