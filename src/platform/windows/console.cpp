@@ -52,6 +52,25 @@ void error_write(std::string_view text) {
   write_stream(stderr, STD_ERROR_HANDLE, text);
 }
 
+bool console_window_is_own() {
+  DWORD processes[2] = {};
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void wait_for_enter() {
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) return;
+  SetConsoleMode(input, ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+  // A line comes whole once Enter is pressed; a long one in pieces.
+  wchar_t typed[256];
+  DWORD count = 0;
+  while (ReadConsoleW(input, typed, 256, &count, nullptr) && count > 0) {
+    if (std::wstring_view(typed, count).find_first_of(L"\r\n") != std::wstring_view::npos) break;
+  }
+  CloseHandle(input);
+}
+
 // The Windows build's woff2 library is built without its messages
 // (tools/install-windows-deps.sh).
 void without_library_messages(const std::function<void()>& work) { work(); }
