@@ -61,12 +61,13 @@ void wait_for_enter() {
   HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE) return;
-  SetConsoleMode(input, ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
-  // A line comes whole once Enter is pressed; a long one in pieces.
-  wchar_t typed[256];
+  // Key by key: whatever else was typed or clicked before goes by unread.
+  INPUT_RECORD record{};
   DWORD count = 0;
-  while (ReadConsoleW(input, typed, 256, &count, nullptr) && count > 0) {
-    if (std::wstring_view(typed, count).find_first_of(L"\r\n") != std::wstring_view::npos) break;
+  while (ReadConsoleInputW(input, &record, 1, &count) && count == 1) {
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        record.Event.KeyEvent.wVirtualKeyCode == VK_RETURN)
+      break;
   }
   CloseHandle(input);
 }
