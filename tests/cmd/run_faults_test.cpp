@@ -730,7 +730,8 @@ TEST(RunFiles, StrayWordsAreAUsageError) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"mycard.pce"},
+      // Alone, an existing file is a card dropped on the program (card mode).
+      {{"-batch", "mycard.pce"},
        "not an option: \"mycard.pce\" (every value follows its option, as in -image FILE); to convert it, give -image "
        "mycard.pce"},
       {{"-config", "dotkiln.json", "stray", "-font_type", "16"},
