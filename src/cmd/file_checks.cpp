@@ -34,9 +34,16 @@ std::string named(const RunFile& file) {
   return shown_path(file.path) + " (" + key_text(*file.row) + ", " + std::string(file.row->words) + ")";
 }
 
+// A stop whose text shows the paths of `files`.
+[[noreturn]] void stop_naming(StopKind kind, std::string text, std::vector<std::string> files) {
+  throw Stop{kind, std::move(text), {}, {}, std::move(files)};
+}
+
 [[noreturn]] void clash(const RunFile& output, const RunFile& other) {
-  error_stop(named(output) + " and " + named(other) + " are one file: " + std::string(output.row->words) +
-             " would overwrite " + std::string(other.row->words) + "; give each a path of its own");
+  stop_naming(StopKind::error,
+              named(output) + " and " + named(other) + " are one file: " + std::string(output.row->words) +
+                  " would overwrite " + std::string(other.row->words) + "; give each a path of its own",
+              {output.path, other.path});
 }
 
 // What stands at an output's place must be writable there without harm.
@@ -63,10 +70,13 @@ void check_output_place(const RunFile& file, bool batch) {
       // dotkiln writes a device in place; what a program makes, or dotkiln
       // renames into place, would take the device's place.
       if (row.role == FileRole::written) return;
-      error_stop(named(file) + " is a device, not a file: " + std::string(row.words) +
-                 " is made beside its place and renamed there, which would replace the device; name a file");
+      stop_naming(StopKind::error,
+                  named(file) + " is a device, not a file: " + std::string(row.words) +
+                      " is made beside its place and renamed there, which would replace the device; name a file",
+                  {file.path});
     case PathKind::other:
-      error_stop(named(file) + " is a FIFO, socket or block device, not a file; name a file");
+      stop_naming(StopKind::error, named(file) + " is a FIFO, socket or block device, not a file; name a file",
+                  {file.path});
   }
 }
 
@@ -92,8 +102,10 @@ void check_tile(const RunFile& folder, const std::string& tile, const char* what
                 const std::vector<KnownFile>& known) {
   const std::string where = shown_path(tile) + " (" + what + " in " + key_text(*folder.row) + ")";
   if (is_dangling_link(tile))
-    error_stop(where + " is a symbolic link to nothing: writing it would make a file where the link points; "
-               "remove the link");
+    stop_naming(StopKind::error,
+                where + " is a symbolic link to nothing: writing it would make a file where the link points; "
+                        "remove the link",
+                {tile});
   switch (path_kind(tile)) {
     case PathKind::missing:
     case PathKind::unknown:  // writing it says what is wrong
@@ -102,16 +114,18 @@ void check_tile(const RunFile& folder, const std::string& tile, const char* what
     case PathKind::directory:
       throw Stop{folder.row->stop, "open " + shown_path(tile) + ": Is a directory", "open", tile};
     case PathKind::other:
-      error_stop(where + " is a FIFO, socket or block device, not a file; remove it");
+      stop_naming(StopKind::error, where + " is a FIFO, socket or block device, not a file; remove it", {tile});
     case PathKind::regular:
       break;
   }
   if (const std::optional<FileIdentity> identity = file_identity(tile)) {
     for (const KnownFile& other : known) {
       if (other.identity == *identity)
-        error_stop(where + " and " + named(*other.file) + " are one file: the tiles would overwrite " +
-                   std::string(other.file->row->words) + "; remove the link, or give " + key_text(*folder.row) +
-                   " a folder of its own");
+        stop_naming(StopKind::error,
+                    where + " and " + named(*other.file) + " are one file: the tiles would overwrite " +
+                        std::string(other.file->row->words) + "; remove the link, or give " + key_text(*folder.row) +
+                        " a folder of its own",
+                    {tile, other.file->path});
     }
   }
   stop_on_failure(folder.row->stop, [&] { check_replaceable(tile, false); });
@@ -138,9 +152,11 @@ void check_outputs_off_the_tile_folder(const std::vector<RunFile>& files, const 
   for (const RunFile& file : files) {
     const bool written_now = file.row->role == FileRole::written || (batch && file.row->role == FileRole::made);
     if (!written_now || file.path.empty() || !is_folder_or_above(file.path, folder.path)) continue;
-    error_stop(named(file) + " names the tile folder " + shown_path(folder.path) + " (" + key_text(*folder.row) +
-               ") or a folder above it, which the run makes first: " + std::string(file.row->words) +
-               " needs a file name of its own");
+    stop_naming(StopKind::error,
+                named(file) + " names the tile folder " + shown_path(folder.path) + " (" + key_text(*folder.row) +
+                    ") or a folder above it, which the run makes first: " + std::string(file.row->words) +
+                    " needs a file name of its own",
+                {file.path, folder.path});
   }
 }
 
@@ -168,9 +184,11 @@ void check_foreign_outlines(const RunFile& folder, const std::vector<std::int32_
   for (std::size_t i = 0; i < foreign.size() && i < shown; ++i) names += (i > 0 ? ", " : "") + foreign[i];
   if (foreign.size() > shown) names += " and " + std::to_string(foreign.size() - shown) + " more";
   const std::string where = folder.path.empty() ? "the working directory" : shown_path(folder.path);
-  error_stop(where + " (" + key_text(*folder.row) + ", the tile folder) holds " + names +
-             ", named like outlines of tiles but with no tile beside them: FontForge would import them into the "
-             "font; move them, or give " + key_text(*folder.row) + " a folder of its own");
+  stop_naming(StopKind::error,
+              where + " (" + key_text(*folder.row) + ", the tile folder) holds " + names +
+                  ", named like outlines of tiles but with no tile beside them: FontForge would import them into "
+                  "the font; move them, or give " + key_text(*folder.row) + " a folder of its own",
+              {folder.path});
 }
 
 }  // namespace
@@ -205,8 +223,10 @@ void claim_outputs(const Conversion& conversion, bool batch, OutputClaims& claim
     const RunFile* file = place.second;
     const bool claimed = stop_on_failure(StopKind::fatal, [&] { return claims.claim(file->path.empty() ? "." : file->path); });
     if (!claimed)
-      error_stop(named(*file) + " is in use by another dotkiln run; wait for it to end, or give this run outputs of "
-                 "its own");
+      stop_naming(StopKind::error,
+                  named(*file) + " is in use by another dotkiln run; wait for it to end, or give this run outputs "
+                                 "of its own",
+                  {file->path});
   }
 }
 
@@ -273,9 +293,11 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
       if (is_tile_like_name(name) && lies_in_folder(file.path, tile_folder->path)) {
         const std::string folder =
             tile_folder->path.empty() ? "the working directory" : shown_path(tile_folder->path);
-        error_stop(named(file) + " lies in the tile folder " + folder + " (" + key_text(*tile_folder->row) +
-                   ") under a name the tiles and their outlines take (u*.pbm, u*.svg): they would overwrite it or "
-                   "FontForge would import it; give it another name or place");
+        stop_naming(StopKind::error,
+                    named(file) + " lies in the tile folder " + folder + " (" + key_text(*tile_folder->row) +
+                        ") under a name the tiles and their outlines take (u*.pbm, u*.svg): they would overwrite it "
+                        "or FontForge would import it; give it another name or place",
+                    {file.path, tile_folder->path});
       }
     }
   }
@@ -287,7 +309,8 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
     const bool written_now = file.row->role == FileRole::written || (batch && file.row->role == FileRole::made);
     if (!written_now || file.path.empty() || folder_ready_for(file.path, made_folder)) continue;
     const StopKind kind = file.row->key == FileKey::finished_font ? StopKind::error : file.row->stop;
-    throw Stop{kind, named(file) + ": its folder does not exist; create it, or name a file in a folder that does"};
+    stop_naming(kind, named(file) + ": its folder does not exist; create it, or name a file in a folder that does",
+                {file.path});
   }
   if (batch && tile_folder != nullptr) check_foreign_outlines(*tile_folder, tile_codes);
   if (batch) check_programs(conversion);

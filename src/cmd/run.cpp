@@ -1,5 +1,6 @@
 #include "cmd/run.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <new>
@@ -196,6 +197,7 @@ void conversion_run(const Options& options) {
     run_stages(conversion, options, inputs_read);
   } catch (Stop& stop) {
     const std::string in_config = " in " + shown_path(conversion.config_filename);
+    std::string noted;  // the configured path whose origin the text now gives
     // A path that could not be opened or read, or a program that could not
     // be started: say where it came from. Once the inputs are read, a path
     // is no input's (the tile folder may name the image, say).
@@ -204,8 +206,10 @@ void conversion_run(const Options& options) {
       for (const RunFile& file : conversion.files) {
         if (!inputs_read || file.row->role != FileRole::read) candidates.push_back(file);
       }
-      if (const RunFile* file = file_of_path(candidates, stop.path))
+      if (const RunFile* file = file_of_path(candidates, stop.path)) {
         stop.text += " (" + path_origin(*file, conversion.config_filename) + ")";
+        noted = file->path;
+      }
       // A first run, with no configuration of its own yet: the kit's are ready.
       if (stop.path == options.config && options.config == Options{}.config &&
           path_state(options.config) == PathState::missing) {
@@ -219,23 +223,27 @@ void conversion_run(const Options& options) {
         if (has_control_character(file.path)) note += "; " + escape_note(file.path);
         if (file.path == stop.path) {
           stop.text += " (" + note + "; " + advice + ")";
+          noted = file.path;
           break;
         }
         // fontTools' own command is looked for where ttx is.
         if (file.row->key == FileKey::ttx && fonttools_beside(file.path) == stop.path) {
           stop.text += " (fontTools' own command, looked for beside " + note + "; install fontTools, or give the "
                        "full path of ttx there, with fonttools beside it)";
+          noted = file.path;
           break;
         }
       }
     }
-    // Any other message that shows a configured path holding a control
-    // character says which it holds.
+    // Any other stop about a configured path holding a control character
+    // (a tile's, for the tile folder) says which it holds.
+    std::vector<std::string> about = stop.shown_paths;
+    if (!stop.path.empty()) about.push_back(stop.path);
     for (const RunFile& file : conversion.files) {
-      if (file.row->record == "-" || !has_control_character(file.path)) continue;
-      if (stop.text.find(shown_path(file.path)) == std::string::npos) continue;
-      if (const std::string note = escape_note(file.path); stop.text.find(note) == std::string::npos)
-        stop.text += " (" + key_text(*file.row) + in_config + ": " + note + ")";
+      if (file.row->record == "-" || !has_control_character(file.path) || file.path == noted) continue;
+      const bool shown = std::any_of(about.begin(), about.end(),
+                                     [&](const std::string& path) { return file_of_path({file}, path) != nullptr; });
+      if (shown) stop.text += " (" + key_text(*file.row) + in_config + ": " + escape_note(file.path) + ")";
     }
     throw;
   }

@@ -3,6 +3,7 @@
 // turned into an exit status in one place, the program's entry point.
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/failure.hpp"
 
@@ -21,6 +22,9 @@ struct Stop {
   // run can say where the path came from without reading the text.
   std::string operation = {};
   std::string path = {};
+  // Other paths of the run the text shows, so the run can add what it knows
+  // of them without searching the text.
+  std::vector<std::string> shown_paths = {};
 };
 
 [[noreturn]] inline void fatal_stop(std::string text) { throw Stop{StopKind::fatal, std::move(text)}; }
