@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <random>
 
 #include "fontbuild/card_fonts.hpp"
 #include "fontbuild/run_font_source.hpp"
@@ -83,9 +82,12 @@ TEST(CardMode, TheDroppedCardGivesTheCoresFontsAndASecondRunReplacesThem) {
 
 TEST(CardMode, AFileThatIsNoCardGivesTheWarningAndStillTheFonts) {
   TempDir dir;
-  std::mt19937 random(24);
+  // Ink where each type's first kanji, the ideographic space, lies: no
+  // card's font looks so, and the rest blank keeps the outlines few.
   std::string card(256 * 1024, '\0');
-  for (char& byte : card) byte = static_cast<char>(random() & 0xFF);
+  for (const FontTypeRow& font : font_types)
+    card.replace(static_cast<std::size_t>(font.glyph_start_offset), static_cast<std::size_t>(font.record_size),
+                 static_cast<std::size_t>(font.record_size), '\xFF');
   write_file(dir.file("mycard.bin"), card);
   expect_fonts(dir, "mycard.bin", core_files(card),
                "warning: mycard.bin: the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file "
