@@ -14,6 +14,7 @@
 #include "fontbuild/run_font_source.hpp"
 #include "fontbuild/ttf_filename.hpp"
 #include "glyphs/ank_import.hpp"
+#include "glyphs/card_checks.hpp"
 #include "glyphs/conversion.hpp"
 #include "glyphs/kanji_runs.hpp"
 #include "glyphs/system_card.hpp"
@@ -79,22 +80,6 @@ void check_builder(const Options& options, const Configuration& config) {
              std::string(builder_dotkiln) + "\" (dotkiln builds it itself)");
 }
 
-// Many dumps carry the 512 bytes a copier put before the ROM; the ROM itself
-// is whole 8 KiB banks.
-constexpr std::size_t copier_header_size = 512;
-constexpr std::size_t rom_bank_size = 8192;
-constexpr std::size_t card_size = 256 * 1024;
-
-// The first kanji record, JIS 0x2121, is the ideographic space: blank in any
-// kanji font. Ink there means the records are not where this type expects them.
-bool first_kanji_is_blank(const Bytes& image, const FontTypeRow& font) {
-  const auto start = static_cast<std::size_t>(font.glyph_start_offset);
-  for (std::size_t i = start; i < start + static_cast<std::size_t>(font.record_size); ++i) {
-    if (image[i] != '\0') return false;
-  }
-  return true;
-}
-
 std::string path_of(const Conversion& conversion, FileKey key) {
   for (const RunFile& file : conversion.files) {
     if (file.row->key == key) return file.path;
@@ -106,31 +91,14 @@ std::string path_of(const Conversion& conversion, FileKey key) {
 // by mistake, a device without end) is refused with the size it has. It is
 // opened once: a FIFO opened again would wait for a writer that is gone.
 Bytes read_card_image(const std::string& path) {
-  const std::size_t limit = run_file_row(FileKey::image).read_limit;
   std::size_t known_size = 0;
   try {
-    return read_whole_file(path, limit);
+    return read_whole_file(path, card_size_limit());
   } catch (const Failure& failure) {
     if (!failure.too_large) throw Stop{StopKind::error, failure.text(), failure.operation, failure.path};
     known_size = failure.size;
   }
-  const std::string size =
-      known_size > limit ? std::to_string(known_size) + " bytes" : "more than " + size_limit_text(limit);
-  error_stop(shown_path(path) + ": the file holds " + size + ", but a System Card image holds " + std::to_string(card_size) +
-             " bytes (" + std::to_string(card_size + copier_header_size) +
-             " with a copier header): give the dump of a System Card with -image, not a CD image");
-}
-
-// The header's CHARS line is the number of glyphs the font holds; a header
-// that says otherwise gets the true count, with a warning.
-std::string header_with_true_count(const std::string& header, const std::string& header_file, std::size_t count,
-                                   const FontTypeRow& font) {
-  const std::optional<std::string_view> said = chars_value(header);
-  if (!said || *said == std::to_string(count)) return header;
-  error_write("warning: " + shown_path(header_file) + " (" + key_text(run_file_row(font.header)) + "): the header says CHARS " +
-              std::string(*said) + ", but the font holds " + std::to_string(count) +
-              " glyphs; the BDF font says CHARS " + std::to_string(count) + "\n");
-  return with_chars(header, count);
+  card_too_large_stop(path, known_size);
 }
 
 // `inputs_read` is set once every input has been read and checked.
@@ -165,10 +133,7 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   conversion.ank_to_unicode = ank_code_map(font.ank_encoding);
   const std::string table = path_of(conversion, FileKey::shift_jis_table);
   conversion.jis_to_unicode = read_shift_jis_table(table, run_file_row(FileKey::shift_jis_table).read_limit);
-  // Without a single pair every kanji would land under code point 0.
-  if (conversion.jis_to_unicode.empty())
-    fatal_stop(shown_path(table) + ": no line holds a pair of codes like 0x889F<TAB>0x4E9C (a Shift_JIS code, blanks or a tab, "
-                       "its Unicode code point); use a code page 932 to Unicode table");
+  require_code_pairs(conversion.jis_to_unicode, table);
   const std::string header_file = path_of(conversion, font.header);
   const std::string header = stop_on_failure(
       StopKind::fatal, [&] { return read_whole_file(header_file, run_file_row(font.header).read_limit); });
@@ -176,23 +141,14 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
 
   console_line("image_filename", options.image);
   Bytes image = read_card_image(options.image);
-  if (image.size() % rom_bank_size == copier_header_size) image.erase(0, copier_header_size);
+  if (has_copier_header(image.size())) image.erase(0, copier_header_size);
   conversion.image_version = card_version(image);
   std::string font_name(font.font_name);
   if (!conversion.image_version.empty()) {
     console_line("image_version", conversion.image_version);
     font_name += " Ver." + conversion.image_version;
   }
-  const std::int64_t needed = image_size_needed(font);
-  if (static_cast<std::int64_t>(image.size()) < needed) {
-    error_stop(shown_path(options.image) + ": the image holds " + std::to_string(image.size()) + " bytes, but font type " +
-               font_type + " needs " + std::to_string(needed) + " bytes of glyph records");
-  }
-  if (!first_kanji_is_blank(image, font)) {
-    error_write("warning: " + shown_path(options.image) +
-                ": the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file may not be a "
-                "System Card image, may start with a header of another size, or may need another -font_type\n");
-  }
+  check_card_for_type(conversion, options.image, image);
 
   // The tiles this run writes, in order: the checks and the tracer take them.
   std::vector<std::int32_t> tile_codes;
@@ -202,7 +158,7 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   for (RunFile& file : conversion.files) {
     if (file.row->key == FileKey::finished_font) file.path = ttf_filename(font, conversion.image_version, options.ttf);
   }
-  const std::string bdf_header = header_with_true_count(header, header_file, tile_codes.size(), font);
+  const std::string bdf_header = header_with_true_count(conversion, header, header_file, tile_codes.size());
   if (options.batch) check_template(conversion);
   inputs_read = true;
   OutputClaims claims;

@@ -21,6 +21,8 @@ struct AnkBdfGlyph {
 
 struct AnkBdfInput {
   AnkBdfInput(const std::string& path, std::size_t limit) : lines(path, limit) {}
+  // A font already in memory; `name` names it in messages.
+  AnkBdfInput(const std::string& name, std::string text) : lines(name, std::move(text)) {}
   LineReader lines;
   std::uint64_t line_number = 0;
   std::string line;

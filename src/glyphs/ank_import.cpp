@@ -4,7 +4,6 @@
 
 #include "glyphs/ank_cell.hpp"
 #include "glyphs/ank_glyph_reader.hpp"
-#include "platform/console.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -29,16 +28,12 @@ void warn_of_other_size(const Conversion& conversion, const std::string& ank_bdf
       break;
     }
   }
-  error_write(text + "\n");
+  warn(conversion, std::move(text));
 }
 
-}  // namespace
-
-std::vector<AnkGlyph> import_ank_glyphs(const Conversion& conversion, const std::string& ank_bdf_file) {
+std::vector<AnkGlyph> glyphs_of_input(const Conversion& conversion, const std::string& ank_bdf_file,
+                                      std::optional<AnkBdfInput>& input) {
   const FontTypeRow& font = conversion.font;
-  const std::size_t limit = run_file_row(font.ank_font).read_limit;
-  std::optional<AnkBdfInput> input;
-  stop_on_failure(StopKind::fatal, [&] { input.emplace(ank_bdf_file, limit); });
   std::vector<AnkGlyph> glyphs;
   AnkBdfGlyph glyph;
   bool box_checked = false;
@@ -60,6 +55,21 @@ std::vector<AnkGlyph> import_ank_glyphs(const Conversion& conversion, const std:
   if (!box_checked && input->font_box) warn_of_other_size(conversion, ank_bdf_file, *input->font_box);
   input->lines.close();
   return glyphs;
+}
+
+}  // namespace
+
+std::vector<AnkGlyph> import_ank_glyphs(const Conversion& conversion, const std::string& ank_bdf_file) {
+  const std::size_t limit = run_file_row(conversion.font.ank_font).read_limit;
+  std::optional<AnkBdfInput> input;
+  stop_on_failure(StopKind::fatal, [&] { input.emplace(ank_bdf_file, limit); });
+  return glyphs_of_input(conversion, ank_bdf_file, input);
+}
+
+std::vector<AnkGlyph> ank_glyphs_of_text(const Conversion& conversion, const std::string& name, std::string text) {
+  std::optional<AnkBdfInput> input;
+  input.emplace(name, std::move(text));
+  return glyphs_of_input(conversion, name, input);
 }
 
 void write_ank_glyphs(const std::vector<AnkGlyph>& glyphs, GlyphOutput& output) {

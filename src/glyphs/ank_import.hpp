@@ -20,6 +20,8 @@ struct AnkGlyph {
 // is a fatal stop. A font whose FONTBOUNDINGBOX is not the type's ANK cell
 // gets a warning naming the key it probably belongs to.
 std::vector<AnkGlyph> import_ank_glyphs(const Conversion& conversion, const std::string& ank_bdf_file);
+// The same of a font already in memory; `name` names it in messages.
+std::vector<AnkGlyph> ank_glyphs_of_text(const Conversion& conversion, const std::string& name, std::string text);
 
 // Writes the glyphs to `output`.
 void write_ank_glyphs(const std::vector<AnkGlyph>& glyphs, GlyphOutput& output);

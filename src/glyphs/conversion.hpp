@@ -8,6 +8,7 @@
 #include "mapping/configuration.hpp"
 #include "mapping/font_type.hpp"
 #include "mapping/run_files.hpp"
+#include "glyphs/run_report.hpp"
 #include "output/bdf_writer.hpp"
 #include "platform/interrupt.hpp"
 
@@ -23,7 +24,14 @@ struct Conversion {
   CodeMap ank_to_unicode;       // ANK font code to code point
   bool verbose_mode = false;
   const InterruptWatch* interrupts = nullptr;  // the run's; none where a test calls a part of it
+  RunReport* report = nullptr;  // where warnings go; the console when none
 };
+
+// A warning of the run ("warning: ..." without its line feed), to its report.
+inline void warn(const Conversion& conversion, std::string text) {
+  RunReport console;
+  report_warning(conversion.report != nullptr ? *conversion.report : console, std::move(text));
+}
 
 // The SWIDTH values of the conversion's font type.
 inline ScalableWidths scalable_widths(const FontTypeRow& font) {

@@ -20,6 +20,10 @@ std::uint32_t shift_jis_to_jis_key(std::uint32_t shift_jis);
 // wins). A file that cannot be opened or read is a fatal stop naming it.
 // A file of more than `limit` bytes is a fatal stop too.
 CodeMap read_shift_jis_table(const std::string& table_filename, std::size_t limit);
+// The same of a table already in memory; `table_name` names it in messages.
+CodeMap shift_jis_table_of_text(const std::string& table_name, std::string text);
+// A table without a single pair is a fatal stop naming `table_name`.
+void require_code_pairs(const CodeMap& jis_to_unicode, const std::string& table_name);
 
 // The line test of the table: "^0x(\w+)\s+0x(\w+)"; sets the two fields,
 // which read_hex_int32 turns into numbers.

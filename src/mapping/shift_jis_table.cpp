@@ -54,22 +54,38 @@ bool match_table_line(std::string_view line, std::string_view& first, std::strin
   return hex_prefix() && word_run(second);
 }
 
+static CodeMap table_of_lines(LineReader& reader) {
+  CodeMap jis_to_unicode;
+  std::string line;
+  std::string_view first;
+  std::string_view second;
+  while (reader.next(line)) {
+    if (!match_table_line(line, first, second)) continue;
+    const std::int32_t shift_jis = read_hex_int32(first);
+    const std::int32_t unicode = read_hex_int32(second);
+    jis_to_unicode[shift_jis_to_jis_key(static_cast<std::uint32_t>(shift_jis))] = static_cast<std::uint32_t>(unicode);
+  }
+  reader.close();
+  return jis_to_unicode;
+}
+
 CodeMap read_shift_jis_table(const std::string& table_filename, std::size_t limit) {
   return stop_on_failure(StopKind::fatal, [&] {
-    CodeMap jis_to_unicode;
     LineReader reader(table_filename, limit);
-    std::string line;
-    std::string_view first;
-    std::string_view second;
-    while (reader.next(line)) {
-      if (!match_table_line(line, first, second)) continue;
-      const std::int32_t shift_jis = read_hex_int32(first);
-      const std::int32_t unicode = read_hex_int32(second);
-      jis_to_unicode[shift_jis_to_jis_key(static_cast<std::uint32_t>(shift_jis))] = static_cast<std::uint32_t>(unicode);
-    }
-    reader.close();
-    return jis_to_unicode;
+    return table_of_lines(reader);
   });
+}
+
+CodeMap shift_jis_table_of_text(const std::string& table_name, std::string text) {
+  LineReader reader(table_name, std::move(text));
+  return table_of_lines(reader);
+}
+
+// Without a single pair every kanji would land under code point 0.
+void require_code_pairs(const CodeMap& jis_to_unicode, const std::string& table_name) {
+  if (!jis_to_unicode.empty()) return;
+  fatal_stop(shown_path(table_name) + ": no line holds a pair of codes like 0x889F<TAB>0x4E9C (a Shift_JIS code, blanks "
+             "or a tab, its Unicode code point); use a code page 932 to Unicode table");
 }
 
 std::uint32_t unicode_of_jis(const CodeMap& jis_to_unicode, std::uint32_t jis_code) {

@@ -21,12 +21,13 @@ struct GlyphOutput {
   ScalableWidths widths;
   const std::string& tile_directory;
   std::vector<WrittenGlyph>* kept = nullptr;  // every glyph written, in order; none kept when null
+  bool writes_tiles = true;                    // false for a font made in memory, with no tile folder
 };
 
-// Writes one glyph under `code` as a BDF record and as a tile.
+// Writes one glyph under `code` as a BDF record and, unless there are none, as a tile.
 inline void write_glyph(GlyphOutput& output, std::int32_t code, const GlyphPattern& pattern) {
   write_bdf_glyph(output.widths, code, pattern, output.bdf_writer);
-  write_tile(code, pattern, output.tile_directory);
+  if (output.writes_tiles) write_tile(code, pattern, output.tile_directory);
   if (output.kept != nullptr) output.kept->push_back({code, pattern});
 }
 

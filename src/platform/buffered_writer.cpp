@@ -29,6 +29,9 @@ BufferedWriter::BufferedWriter(std::string path, WriteMode mode)
 
 BufferedWriter::BufferedWriter(FileHandle file, std::string path) : path_(std::move(path)), file_(file) {}
 
+BufferedWriter::BufferedWriter(std::string& memory, std::string name)
+    : path_(std::move(name)), memory_(&memory), file_(0), open_(false) {}
+
 BufferedWriter::~BufferedWriter() {
   // Reached without close() only when a stop unwinds: the stop already says
   // what went wrong, so the file is just released, and a replacement that
@@ -39,7 +42,9 @@ BufferedWriter::~BufferedWriter() {
 
 void BufferedWriter::write_slow(std::string_view bytes) {
   flush();
-  if (bytes.size() >= buffer_size) {
+  if (bytes.size() >= buffer_size && memory_ != nullptr) {
+    memory_->append(bytes);
+  } else if (bytes.size() >= buffer_size) {
     write_all(file_, path_, bytes.data(), bytes.size());
   } else {
     bytes.copy(buffer_, bytes.size());
@@ -51,11 +56,16 @@ void BufferedWriter::flush() {
   if (used_ == 0) return;
   const std::size_t size = used_;
   used_ = 0;
+  if (memory_ != nullptr) {
+    memory_->append(buffer_, size);
+    return;
+  }
   write_all(file_, path_, buffer_, size);
 }
 
 void BufferedWriter::close() {
   flush();
+  if (memory_ != nullptr) return;
   open_ = false;
   close_file(file_, path_);
   if (!replacement_.empty()) {

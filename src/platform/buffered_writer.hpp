@@ -26,6 +26,8 @@ class BufferedWriter {
   explicit BufferedWriter(std::string path, WriteMode mode = WriteMode::in_place);
   // Takes over a file that is already open, written in place.
   BufferedWriter(FileHandle file, std::string path);
+  // Writes into `memory` instead of a file; `name` names it as a path would.
+  BufferedWriter(std::string& memory, std::string name);
   ~BufferedWriter();
   BufferedWriter(const BufferedWriter&) = delete;
   BufferedWriter& operator=(const BufferedWriter&) = delete;
@@ -55,6 +57,7 @@ class BufferedWriter {
 
   std::string path_;
   std::string replacement_;  // the file written until close(), or empty
+  std::string* memory_ = nullptr;  // written instead of a file, when set
   FileHandle file_;
   bool open_ = true;
   std::size_t used_ = 0;

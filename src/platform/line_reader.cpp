@@ -7,6 +7,10 @@ static constexpr std::size_t chunk_size = 65536;
 LineReader::LineReader(const std::string& path, std::size_t limit)
     : path_(path), file_(open_input_file(path)), limit_(limit) {}
 
+// The whole text is the buffer, and there is no file to read on.
+LineReader::LineReader(const std::string& name, std::string text)
+    : path_(name), file_(0), open_(false), buffer_(std::move(text)), end_of_input_(true), limit_(buffer_.size()) {}
+
 LineReader::~LineReader() {
   if (open_) release_file(file_);
 }

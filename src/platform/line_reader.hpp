@@ -16,6 +16,8 @@ class LineReader {
   // Opens `path`, which may hold at most `limit` bytes; a file that cannot
   // be opened throws a Failure.
   LineReader(const std::string& path, std::size_t limit);
+  // Reads `text`, already in memory, as the file `name` would be read.
+  LineReader(const std::string& name, std::string text);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
