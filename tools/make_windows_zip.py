@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Packs dotkiln.exe, the input kit and the Windows README into a zip.
+"""Packs dotkiln.exe, the input kit, the Windows README and the web page
+(when given) into a zip.
 
-    /usr/bin/python3 tools/make_windows_zip.py ZIP DOTKILN_EXE README KIT_FILE...
+    /usr/bin/python3 tools/make_windows_zip.py [--page PAGE] ZIP DOTKILN_EXE README KIT_FILE...
 """
 
 import sys

@@ -106,10 +106,11 @@ class Chromium:
             if "in time" not in str(error):
                 raise
 
-    def evaluate(self, expression, timeout=60):
-        """The value of a JavaScript expression in the page (awaited when a promise)."""
+    def evaluate(self, expression, timeout=60, user_gesture=False):
+        """The value of a JavaScript expression in the page (awaited when a
+        promise); with user_gesture, run as if the user had clicked."""
         result = self.call("Runtime.evaluate", timeout=timeout, expression=expression, returnByValue=True,
-                           awaitPromise=True)
+                           awaitPromise=True, userGesture=user_gesture)
         if "exceptionDetails" in result:
             details = result["exceptionDetails"]
             raise DevToolsError("the page's script failed: %s"
