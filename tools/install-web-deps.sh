@@ -26,7 +26,14 @@ build_name="static WebAssembly build"
 # shellcheck source=tools/debian_sources.sh
 . "$repo/tools/debian_sources.sh"
 
+# dpkg-dev unpacks the source packages; pkg-config finds the libraries.
+packages=(emscripten dpkg-dev pkg-config)
+
 installed() { [ "$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null)" = "install ok installed" ]; }
+missing_packages() {
+  local package
+  for package in "${packages[@]}"; do installed "$package" || echo "$package"; done
+}
 stamp_matches() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 
 # brotli and woff2, built as tools/install-windows-deps.sh builds them for
@@ -60,7 +67,7 @@ build_woff2() {
 
 check() {
   local problems=0 file
-  installed emscripten || { echo "missing Debian package: emscripten"; problems=1; }
+  [ -z "$(missing_packages)" ] || { echo "missing Debian packages:" $(missing_packages); problems=1; }
   for file in "$prefix/lib/libwoff2enc.a" "$prefix/lib/pkgconfig/libwoff2enc.pc" \
               "$prefix/share/licenses/woff2.LICENSE" "$prefix/share/licenses/brotli.LICENSE"; do
     [ -f "$file" ] || { echo "missing $file"; problems=1; }
@@ -74,9 +81,11 @@ if [ "$check_only" = yes ]; then
 fi
 
 start=$(date +%s)
-if ! installed emscripten; then
+missing=$(missing_packages)
+if [ -n "$missing" ]; then
   $SUDO apt-get update
-  $SUDO apt-get install -y emscripten
+  # shellcheck disable=SC2086
+  $SUDO apt-get install -y $missing
 fi
 enable_source_packages
 echo "Debian packages: $(( $(date +%s) - start ))s"
