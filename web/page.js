@@ -453,6 +453,7 @@
     line.style.lineHeight = 2 * bdf.height + "px";
     line.style.height = 2 * bdf.height + "px";
     line.textContent = $("preview-text").value;
+    $("preview-text").style.fontFamily = family + ", sans-serif";
     const widest = Math.max(1, ...glyphs.map((glyph) => glyph.width));
     for (const scale of SCALES) {
       const heading = document.createElement("h3");

@@ -37,6 +37,7 @@ class Chromium:
                                                     "--user-data-dir=" + os.path.abspath(profile_dir),
                                                     "--window-size=%d,%d" % (width, height), "about:blank"]
         self._log_path = os.path.abspath(profile_dir) + ".log"
+        os.makedirs(os.path.dirname(self._log_path), exist_ok=True)
         log = open(self._log_path, "wb")
         try:
             # A session of its own, so that closing ends the browser's helper processes too.
