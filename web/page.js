@@ -39,7 +39,7 @@
       loading: "Starting the converter…",
       reading: "Reading {0}…",
       ready: "Ready: choose the font types and make the fonts.",
-      building: "Making font type {0} ({1} of {2})…",
+      building: "Making the fonts: {0} of {1} font types ready…",
       built: "Done: {0} font types, {1} files.",
       noType: "Choose at least one font type.",
       stopped: "No fonts were made from {0}:",
@@ -86,7 +86,7 @@
       loading: "変換器を起動しています…",
       reading: "{0} を読んでいます…",
       ready: "準備完了：フォントの種類を選んでフォントを作ってください。",
-      building: "フォントの種類 {0} を作っています（{1} / {2}）…",
+      building: "フォントを作っています：{1} 種類のうち {0} 種類完了…",
       built: "完了：{0} 種類、{1} ファイル。",
       noType: "フォントの種類を一つ以上選んでください。",
       stopped: "{0} からフォントを作れませんでした：",
@@ -119,6 +119,8 @@
     sets: [],          // {type, lines, warnings, files: [{name, bytes, url}]}
     zipUrl: null,
     faces: [],
+    wasmModule: null,  // compiled once, instantiated by the page and each worker
+    workerUrl: null,
   };
 
   function text(key, ...args) {
@@ -136,8 +138,8 @@
   }
 
   // Calls an engine function with the card, reads its answer and frees it.
-  function ask(call, cardName, bytes) {
-    const engine = state.engine;
+  // Also the workers' (workerSource): it uses nothing but cString and the lists.
+  function ask(engine, call, cardName, bytes) {
     const name = cString(engine, cardName);
     const card = engine._malloc(Math.max(bytes.length, 1));
     engine.HEAPU8.set(bytes, card);
@@ -294,7 +296,7 @@
       return;
     }
     if (!state.engine) await engineReady;
-    const answer = ask(state.engine._dotkiln_survey, file.name, bytes);
+    const answer = ask(state.engine, state.engine._dotkiln_survey, file.name, bytes);
     if (answer.error) {
       setStatus(null);
       showError(["stopped", file.name], answer.error);
@@ -320,22 +322,23 @@
     document.body.dataset.state = "building";
     const progress = $("progress");
     progress.max = types.length;
-    const sets = [];
-    for (const [index, type] of types.entries()) {
-      progress.value = index;
-      setStatus("building", TYPE_NAMES[type], index + 1, types.length);
-      await nextFrame();
-      const answer = ask((name, card, size) => state.engine._dotkiln_fonts(name, card, size, type),
-                         state.card.name, state.card.bytes);
-      if (answer.error) {
-        setStatus(null);
-        $("build").disabled = false;
-        showError(["stopped", state.card.name], answer.error);
-        return;
-      }
-      for (const file of answer.files) file.url = URL.createObjectURL(new Blob([file.bytes]));
-      sets.push({type, lines: answer.lines, warnings: answer.warnings, files: answer.files});
+    setStatus("building", 0, types.length);
+    await nextFrame();
+    const answers = await fontsOfTypes(types, (done) => {
+      progress.value = done;
+      setStatus("building", done, types.length);
+    });
+    const failed = answers.find((answer) => answer.error);
+    if (failed) {
+      setStatus(null);
+      $("build").disabled = false;
+      showError(["stopped", state.card.name], failed.error);
+      return;
     }
+    const sets = answers.map((answer, index) => {
+      for (const file of answer.files) file.url = URL.createObjectURL(new Blob([file.bytes]));
+      return {type: types[index], lines: answer.lines, warnings: answer.warnings, files: answer.files};
+    });
     progress.value = types.length;
     state.sets = sets;
     state.zipUrl = URL.createObjectURL(zipOf(sets.flatMap((set) => set.files)));
@@ -353,6 +356,71 @@
     setStatus("built", sets.length, sets.reduce((count, set) => count + set.files.length, 0));
     $("build").disabled = false;
     document.body.dataset.state = "ready";
+  }
+
+  // The fonts of each type, in Web Workers: one type each, as many at once
+  // as the computer has processors, so that the page stays responsive and
+  // the types' brotli compression (most of the time) runs side by side.
+  // Where a browser starts no worker from a page on disk, the page itself
+  // makes them, one type after another.
+  async function fontsOfTypes(types, progress) {
+    const card = state.card;
+    let workers = [];
+    try {
+      const count = Math.min(types.length, Math.max(1, navigator.hardwareConcurrency || 2));
+      for (let i = 0; i < count; i++) workers.push(new Worker(state.workerUrl));
+    } catch (error) {
+      for (const worker of workers) worker.terminate();
+      workers = [];
+    }
+    const answers = new Array(types.length);
+    let done = 0;
+    if (workers.length === 0) {
+      for (const [index, type] of types.entries()) {
+        answers[index] = ask(state.engine, (name, bytes, size) => state.engine._dotkiln_fonts(name, bytes, size, type),
+                             card.name, card.bytes);
+        progress(++done);
+        await nextFrame();
+      }
+      return answers;
+    }
+    let next = 0;
+    const runOne = (worker, type) => new Promise((resolve) => {
+      worker.onmessage = (event) => resolve(event.data);
+      worker.onerror = (event) => resolve({error: String(event.message || event), lines: [], warnings: [], files: []});
+      worker.postMessage({module: state.wasmModule, cardName: card.name, bytes: card.bytes, type});
+    });
+    await Promise.all(workers.map(async (worker) => {
+      while (next < types.length) {
+        const index = next++;
+        answers[index] = await runOne(worker, types[index]);
+        progress(++done);
+      }
+      worker.terminate();
+    }));
+    return answers;
+  }
+
+  // A worker: the engine's script, cString and ask, and the answer to one
+  // message, a card and a font type; the engine is made from the module the
+  // page compiled.
+  function workerSource() {
+    return [$("engine").textContent, "const LIST_LINES = 0, LIST_WARNINGS = 1, LIST_FILES = 2;",
+            cString.toString(), ask.toString(), `
+let engine = null;
+self.onmessage = async (event) => {
+  const {module, cardName, bytes, type} = event.data;
+  if (!engine) {
+    engine = await createDotkilnEngine({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+        return {};
+      },
+      print() {}, printErr() {}});
+  }
+  const answer = ask(engine, (name, card, size) => engine._dotkiln_fonts(name, card, size, type), cardName, bytes);
+  self.postMessage(answer, answer.files.map((file) => file.bytes.buffer));
+};`].join("\n");
   }
 
   // --- the zip ------------------------------------------------------------------
@@ -502,7 +570,16 @@
     setStatus("loading");
     document.body.dataset.state = "loading";
     const wasm = Uint8Array.from(atob($("engine-wasm").textContent.trim()), (c) => c.charCodeAt(0));
-    engineReady = createDotkilnEngine({wasmBinary: wasm, print: () => {}, printErr: () => {}}).then((engine) => {
+    state.workerUrl = URL.createObjectURL(new Blob([workerSource()], {type: "text/javascript"}));
+    engineReady = WebAssembly.compile(wasm).then((module) => {
+      state.wasmModule = module;
+      return createDotkilnEngine({
+        instantiateWasm(imports, receive) {
+          WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+          return {};
+        },
+        print() {}, printErr() {}});
+    }).then((engine) => {
       state.engine = engine;
       if (!state.card) {
         setStatus(null);
