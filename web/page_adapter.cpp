@@ -6,6 +6,8 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,9 @@ PageAnswer* answer_of(Work&& work) {
   } catch (const std::bad_alloc&) {
     *answer = PageAnswer{};
     answer->error = "the browser gave the page too little memory for this card";
+  } catch (const std::exception& error) {
+    *answer = PageAnswer{};
+    answer->error = std::string("the page's converter failed: ") + error.what();
   }
   return answer;
 }
