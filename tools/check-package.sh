@@ -35,7 +35,8 @@ fail() {
 
 # The web page is in the package when the build makes it (emscripten installed).
 page_target=
-if cmake --build "$build" --target help | grep -qw dotkiln_web; then page_target=dotkiln_web; fi
+targets=$(cmake --build "$build" --target help)
+if grep -qw dotkiln_web <<< "$targets"; then page_target=dotkiln_web; fi
 cmake --build "$build" -j "$(nproc)" --target dotkiln dotkiln_man_page dotkiln_kit $page_target
 packages="$build/packages"
 rm -rf "$packages"
