@@ -11,7 +11,10 @@ install(TARGETS dotkiln RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(WIN32)
   # dotkiln.exe, the kit with configurations for a run from the unzipped
-  # folder, the README and the NOTICE as Windows text files, and the web page.
+  # folder, the README, LICENSE and the NOTICE (with the licences of the
+  # libraries linked in) as Windows text files, and the web page. The target
+  # builds only what the zip holds:
+  #   cmake --build build-windows --target dotkiln_windows_zip
   set(DOTKILN_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/dotkiln-${PROJECT_VERSION}-windows-x64.zip)
   set(page_arguments)
   if(DOTKILN_WEB_PAGE)
@@ -19,9 +22,11 @@ if(WIN32)
   endif()
   add_custom_command(OUTPUT ${DOTKILN_WINDOWS_ZIP}
     COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${page_arguments} ${DOTKILN_WINDOWS_ZIP}
-            $<TARGET_FILE:dotkiln> ${PROJECT_SOURCE_DIR}/docs/windows-README.txt ${DOTKILN_KIT_OUTPUTS}
+            $<TARGET_FILE:dotkiln> ${PROJECT_SOURCE_DIR}/docs/windows-README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+            ${DOTKILN_KIT_OUTPUTS}
     DEPENDS dotkiln ${DOTKILN_KIT_OUTPUTS} ${PROJECT_SOURCE_DIR}/docs/windows-README.txt
-            ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${DOTKILN_KIT_SOURCES} ${DOTKILN_WEB_PAGE}
+            ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${DOTKILN_KIT_SOURCES}
+            ${DOTKILN_WEB_PAGE}
     COMMENT "Making ${DOTKILN_WINDOWS_ZIP}"
     VERBATIM)
   add_custom_target(dotkiln_windows_zip ALL DEPENDS ${DOTKILN_WINDOWS_ZIP})
@@ -35,6 +40,17 @@ install(FILES docs/package-README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME 
 if(DOTKILN_WEB_PAGE)
   install(FILES ${DOTKILN_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/dotkiln/web)
 endif()
+# Debian's copyright file: dotkiln's licence and those of the files the
+# package holds from elsewhere, read from their Debian packages at build time.
+set(DOTKILN_COPYRIGHT ${PROJECT_BINARY_DIR}/copyright)
+add_custom_command(OUTPUT ${DOTKILN_COPYRIGHT}
+  COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_debian_copyright.py ${DOTKILN_COPYRIGHT}
+          ${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/tools/make_debian_copyright.py ${DOTKILN_KIT_SOURCES}
+  COMMENT "Making the package's copyright file"
+  VERBATIM)
+add_custom_target(dotkiln_copyright ALL DEPENDS ${DOTKILN_COPYRIGHT})
+install(FILES ${DOTKILN_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 list(TRANSFORM DOTKILN_KIT_INPUTS PREPEND ${DOTKILN_KIT_BUILD_DIR}/ OUTPUT_VARIABLE DOTKILN_KIT_INPUT_PATHS)
 install(FILES ${DOTKILN_KIT_INPUT_PATHS} DESTINATION ${CMAKE_INSTALL_DATADIR}/dotkiln)
 install(CODE "

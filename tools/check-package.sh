@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured build folder, installs it on this
 # machine with apt-get, and checks that it works as installed: `dotkiln -h`
-# runs from PATH, `man -w dotkiln` finds the man page, and the package
-# declares its run-time dependencies and recommends the batch programs, and
-# the web page is at /usr/share/dotkiln/web/dotkiln.html when the build
-# makes it. Then
+# runs from PATH, `man -w dotkiln` finds the man page, the package declares
+# its run-time dependencies and recommends the batch programs, its
+# copyright file is in Debian's machine-readable format
+# (tools/check_debian_copyright.py), and the web page is at
+# /usr/share/dotkiln/web/dotkiln.html when the build makes it. Then
 # it follows the package's README: in an empty folder holding only a card
 # image (the sample's), the documented command with the installed kit, for
 # every font type, must give the BDF font and tiles of the repository build
@@ -37,7 +38,7 @@ fail() {
 page_target=
 targets=$(cmake --build "$build" --target help)
 if grep -qw dotkiln_web <<< "$targets"; then page_target=dotkiln_web; fi
-cmake --build "$build" -j "$(nproc)" --target dotkiln dotkiln_man_page dotkiln_kit $page_target
+cmake --build "$build" -j "$(nproc)" --target dotkiln dotkiln_man_page dotkiln_kit dotkiln_copyright $page_target
 packages="$build/packages"
 rm -rf "$packages"
 (cd "$build" && cpack -G DEB -B "$packages")
@@ -46,6 +47,8 @@ debs=("$packages"/dotkiln_*.deb)
 [ ${#debs[@]} -eq 1 ] || fail "cpack made ${#debs[@]} packages named dotkiln_*.deb in $packages, not one"
 deb=${debs[0]}
 echo "package: $deb"
+# Its copyright file: machine-readable, naming files the package holds.
+/usr/bin/python3 "$root/tools/check_debian_copyright.py" "$deb" || fail "$deb: its copyright file is wrong"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)

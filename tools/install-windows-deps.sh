@@ -27,8 +27,15 @@ build_name="static MinGW-w64 build"
 # shellcheck source=tools/debian_sources.sh
 . "$repo/tools/debian_sources.sh"
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64 cmake make pkg-config
-          nlohmann-json3-dev googletest dpkg-dev)
+# The zip's NOTICE.txt takes the licences of what dotkiln.exe links from the
+# Debian copyright files of these packages (read with python3-debian), and
+# the input kit is made from xfonts-shinonome with pcf2bdf and FontForge.
+# Wine opens a console window of a program's own (the test of the wait for
+# Enter) only on a display: xvfb-run gives it a virtual one.
+packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth cmake make pkg-config
+          nlohmann-json3-dev googletest dpkg-dev
+          libutf8proc-dev libbrotli-dev libwoff-dev python3-debian
+          python3 xfonts-shinonome pcf2bdf fontforge-nox)
 
 elapsed() { echo "$(( $(date +%s) - $1 ))s"; }
 package_version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || true; }

@@ -10,17 +10,32 @@
 
 namespace dotkiln {
 
-std::string installed_kit_advice() {
-  // The build says where installing puts the kit, from the program's folder:
-  // share/dotkiln beside bin on Linux, the program's own folder on Windows.
-  // Only the running program's folder is certain: the install prefix of a
-  // package differs from the one the build was configured with.
+std::string kit_configuration_name(const FontTypeRow& font) {
+  return "dotkiln" + std::string(font.option_value) + ".json";
+}
+
+// The build says where installing puts the kit, from the program's folder:
+// share/dotkiln beside bin on Linux, the program's own folder on Windows.
+// Only the running program's folder is certain: the install prefix of a
+// package differs from the one the build was configured with.
+static std::string installed_kit_folder(const std::string& program) {
+  return path_join(program, DOTKILN_KIT_FROM_PROGRAM);
+}
+
+std::vector<std::string> input_kit_places() {
   const std::string program = program_folder();
   if (program.empty()) return {};
-  const std::string kit = path_join(program, DOTKILN_KIT_FROM_PROGRAM);
+  // The build makes its kit in "kit" beside the program (cmake/kit.cmake).
+  return {installed_kit_folder(program), path_join(program, "kit")};
+}
+
+std::string installed_kit_advice() {
+  const std::string program = program_folder();
+  if (program.empty()) return {};
+  const std::string kit = installed_kit_folder(program);
   std::vector<std::string> configurations;
   for (const FontTypeRow& font : font_types) {
-    const std::string name = "dotkiln" + std::string(font.option_value) + ".json";
+    const std::string name = kit_configuration_name(font);
     if (path_kind(path_join(kit, name)) == PathKind::regular) configurations.push_back(name);
   }
   if (configurations.empty()) return {};

@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "cmd/card_mode.hpp"
 #include "cmd/config.hpp"
 #include "cmd/file_checks.hpp"
 #include "cmd/installed_kit.hpp"
@@ -85,20 +86,6 @@ std::string path_of(const Conversion& conversion, FileKey key) {
     if (file.row->key == key) return file.path;
   }
   return {};
-}
-
-// The image, read whole: a file far larger than any card (a CD image given
-// by mistake, a device without end) is refused with the size it has. It is
-// opened once: a FIFO opened again would wait for a writer that is gone.
-Bytes read_card_image(const std::string& path) {
-  std::size_t known_size = 0;
-  try {
-    return read_whole_file(path, card_size_limit());
-  } catch (const Failure& failure) {
-    if (!failure.too_large) throw Stop{StopKind::error, failure.text(), failure.operation, failure.path};
-    known_size = failure.size;
-  }
-  card_too_large_stop(path, known_size);
 }
 
 // `inputs_read` is set once every input has been read and checked.
@@ -254,27 +241,42 @@ void conversion_run(const Options& options) {
   }
 }
 
-int run_dotkiln(const std::string& program, const std::vector<std::string>& args) {
+namespace {
+
+// Card mode: exactly one argument, no option, naming an existing file.
+bool asks_for_card_mode(const std::vector<std::string>& args, const ParseResult& parsed) {
+  return args.size() == 1 && parsed.outcome == ParseOutcome::error && parsed.stray_word == args[0] &&
+         path_kind(args[0]) == PathKind::regular;
+}
+
+int run_until_done(const std::string& program, const std::vector<std::string>& args) {
   ParseResult parsed = parse_command_line(args);
-  switch (parsed.outcome) {
-    case ParseOutcome::help:
-      error_write(usage_summary(program));
-      return 0;
-    case ParseOutcome::error: {
-      std::string message = parsed.message;
-      // A card image given without its option.
-      const std::string& word = parsed.stray_word;
-      const bool image_name = word.ends_with(".pce") || word.ends_with(".bin") || word.ends_with(".PCE") ||
-                              word.ends_with(".BIN");
-      if (image_name && path_kind(word) == PathKind::regular) message += "; to convert it, give -image " + word;
-      error_write(message + "\n" + usage_summary(program));
-      return 2;
+  const bool card_mode = asks_for_card_mode(args, parsed);
+  if (!card_mode) {
+    switch (parsed.outcome) {
+      case ParseOutcome::help:
+        error_write(usage_summary(program));
+        return 0;
+      case ParseOutcome::error: {
+        std::string message = parsed.message;
+        // A card image given without its option.
+        const std::string& word = parsed.stray_word;
+        const bool image_name = word.ends_with(".pce") || word.ends_with(".bin") || word.ends_with(".PCE") ||
+                                word.ends_with(".BIN");
+        if (image_name && path_kind(word) == PathKind::regular) message += "; to convert it, give -image " + word;
+        error_write(message + "\n" + usage_summary(program));
+        return 2;
+      }
+      case ParseOutcome::ok:
+        break;
     }
-    case ParseOutcome::ok:
-      break;
   }
   try {
-    conversion_run(parsed.options);
+    if (card_mode) {
+      card_mode_run(args[0]);
+    } else {
+      conversion_run(parsed.options);
+    }
   } catch (const Stop& stop) {
     error_write(stop.text + "\n");
     return exit_status(stop.kind);
@@ -290,6 +292,20 @@ int run_dotkiln(const std::string& program, const std::vector<std::string>& args
     return exit_status(StopKind::fatal);
   }
   return 0;
+}
+
+}  // namespace
+
+int run_dotkiln(const std::string& program, const std::vector<std::string>& args) {
+  const int status = run_until_done(program, args);
+  // A window of dotkiln's own (started from Explorer, or a card dropped on
+  // it) would close before anyone read it. Not after an interrupt: whoever
+  // pressed Ctrl+C wants it gone.
+  if (status != exit_status(StopKind::interrupted) && console_window_is_own()) {
+    console_write("Press Enter to close this window.\n");
+    wait_for_enter();
+  }
+  return status;
 }
 
 }  // namespace dotkiln

@@ -66,12 +66,11 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
   const std::size_t glyph_count = ank_glyphs.size() + kanji_code_points(conversion).size();
   const std::string bdf_header = header_with_true_count(conversion, header.bytes, header.name, glyph_count);
 
-  std::string stem = ttf_filename(font, conversion.image_version, {});
-  stem.resize(stem.size() - std::string_view(".ttf").size());
+  const std::vector<std::string> names = card_font_names(type, conversion.image_version);
   std::string bdf;
   std::vector<WrittenGlyph> glyphs;
   {
-    BufferedWriter writer(bdf, stem + ".bdf");
+    BufferedWriter writer(bdf, names[0]);
     const std::string no_tile_folder;
     GlyphOutput output{writer, scalable_widths(font), no_tile_folder, &glyphs, false};
     write_bdf_header(bdf_header, writer);
@@ -84,17 +83,23 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
   const FontSource source = run_font_source(conversion, font_name, bdf_header, glyphs, made_at);
   glyphs = {};
   std::string truetype = build_truetype_font(source);
-  std::string woff2 = woff2_of_truetype(truetype, stem + ".woff2");
-  set.files.push_back({stem + ".bdf", std::move(bdf)});
-  set.files.push_back({stem + ".ttf", std::move(truetype)});
-  set.files.push_back({stem + ".otb", build_bitmap_only_font(source)});
-  set.files.push_back({stem + ".woff2", std::move(woff2)});
+  std::string woff2 = woff2_of_truetype(truetype, names[3]);
+  set.files.push_back({names[0], std::move(bdf)});
+  set.files.push_back({names[1], std::move(truetype)});
+  set.files.push_back({names[2], build_bitmap_only_font(source)});
+  set.files.push_back({names[3], std::move(woff2)});
   set.lines = std::move(report.lines);
   set.warnings = std::move(report.warnings);
   return set;
 }
 
 }  // namespace
+
+std::vector<std::string> card_font_names(FontType type, const std::string& version) {
+  std::string stem = ttf_filename(font_type_row(type), version, {});
+  stem.resize(stem.size() - std::string_view(".ttf").size());
+  return {stem + ".bdf", stem + ".ttf", stem + ".otb", stem + ".woff2"};
+}
 
 CardSurvey survey_card(const std::string& card_name, const std::string& card) {
   check_size(card_name, card);

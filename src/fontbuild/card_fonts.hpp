@@ -58,6 +58,10 @@ struct CardSurvey {
 // it has and what to give instead.
 CardSurvey survey_card(const std::string& card_name, const std::string& card);
 
+// The names of the files card_fonts makes for `type` from a card of
+// `version` (CardSurvey::version), in the order of CardFontSet::files.
+std::vector<std::string> card_font_names(FontType type, const std::string& version);
+
 // The fonts of every type in `types`, in that order. A card too short for a
 // type, or over the size limit, is an error Stop naming `card_name`; a kit
 // file that is broken is a fatal Stop naming it. A card whose first kanji is

@@ -55,20 +55,12 @@ std::string segment_subtable(const FontLayout& layout) {
     if (!segment.consecutive()) array_size += segment.glyphs.size();
   const std::size_t length = 16 + 8 * segments.size() + 2 * array_size;
   if (length > 0xFFFF) throw std::invalid_argument("more code points than a format 4 character map holds");
-  unsigned power = 1;
-  unsigned exponent = 0;
-  while (power * 2 <= count) {
-    power *= 2;
-    ++exponent;
-  }
   std::string out;
   put_u16(out, 4);
   put_u16(out, static_cast<unsigned>(length));
   put_u16(out, 0);  // language
   put_u16(out, count * 2);
-  put_u16(out, power * 2);
-  put_u16(out, exponent);
-  put_u16(out, count * 2 - power * 2);
+  put_search_fields(out, count, 2);
   for (const Segment& segment : segments) put_u16(out, segment.last);
   put_u16(out, 0);  // reservedPad
   for (const Segment& segment : segments) put_u16(out, segment.first);

@@ -25,18 +25,10 @@ std::uint32_t checksum(const std::string& bytes, std::size_t begin, std::size_t 
 std::string sfnt_file(std::vector<FontTable> tables) {
   std::sort(tables.begin(), tables.end(), [](const FontTable& a, const FontTable& b) { return a.tag < b.tag; });
   const auto count = static_cast<unsigned>(tables.size());
-  unsigned power = 1;
-  unsigned exponent = 0;
-  while (power * 2 <= count) {
-    power *= 2;
-    ++exponent;
-  }
   std::string file;
   put_u32(file, 0x00010000);
   put_u16(file, count);
-  put_u16(file, power * 16);
-  put_u16(file, exponent);
-  put_u16(file, count * 16 - power * 16);
+  put_search_fields(file, count, 16);
   std::size_t offset = 12 + 16 * tables.size();
   std::size_t head_offset = 0;
   for (const FontTable& table : tables) {

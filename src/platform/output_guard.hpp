@@ -22,6 +22,10 @@ std::optional<FileIdentity> file_identity(const std::string& path);
 // would make a file at a place the user did not name.
 bool is_dangling_link(const std::string& path);
 
+// Whether `path` itself is a symbolic link (on Windows any reparse point: a
+// link or a junction), wherever it leads.
+bool is_link(const std::string& path);
+
 // The folder as the system will reach it when the run writes into it: a
 // ".." after a symbolic link climbs from the link's target, and after a
 // folder not made yet from that folder. On POSIX a path with a ".." step

@@ -25,6 +25,7 @@
 extern char** environ;
 #endif
 
+#include "support/batch_config.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -49,25 +50,7 @@ struct Batch {
   std::string pids = capture.file("pids");
 
   Batch() {
-    const nlohmann::json config = {
-        {"outputBdf", "out.bdf"},
-        {"fontForgeScript", "font.pe"},
-        {"fontForgeProject", "project.sfd"},
-        {"workTtf", "work.ttf"},
-        {"pbmDir", "tiles"},
-        {"data",
-         {{"cp932Table", "table.txt"},
-          {"bdfHeader12", "header.bdf"},
-          {"bdfFont6x12", "ank.bdf"},
-          {"fontForgeTemplate", "template.sfd"}}},
-        {"batch",
-         {{"potraceExe", tools.file("potrace")},
-          {"fontForgeExe", tools.file("fontforge")},
-          {"ttxExe", tools.file("ttx")},
-          {"ttxXml", "os2.ttx"},
-          {"editedTtxXml", "os2_edited.ttx"},
-          {"fontVersion", "1.0"}}},
-    };
+    const nlohmann::json config = testing::small_batch_config(tools.path() + "/");
     write_file(work.file("dotkiln.json"), config.dump());
     write_file(work.file("table.txt"), "0x889F\t0x4E9C\n");
     write_file(work.file("header.bdf"), "STARTFONT 2.1\nFONT test\nCHARS 3419\n");

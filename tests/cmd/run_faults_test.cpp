@@ -16,6 +16,7 @@
 #include "cmd/options.hpp"
 #include "platform/output_claims.hpp"
 #include "platform/path_join.hpp"
+#include "support/batch_config.hpp"
 #include "support/test_support.hpp"
 
 #ifndef _WIN32
@@ -68,25 +69,7 @@ const std::string missing = testing::missing_file_reason();
 // programs; each case breaks one piece of it.
 struct Workspace {
   TempDir dir;
-  nlohmann::json config = {
-      {"outputBdf", "out.bdf"},
-      {"fontForgeScript", "font.pe"},
-      {"fontForgeProject", "project.sfd"},
-      {"workTtf", "work.ttf"},
-      {"pbmDir", "tiles"},
-      {"data",
-       {{"cp932Table", "table.txt"},
-        {"bdfHeader12", "header.bdf"},
-        {"bdfFont6x12", "ank.bdf"},
-        {"fontForgeTemplate", "template.sfd"}}},
-      {"batch",
-       {{"potraceExe", "./potrace"},
-        {"fontForgeExe", "./fontforge"},
-        {"ttxExe", "./ttx"},
-        {"ttxXml", "os2.ttx"},
-        {"editedTtxXml", "os2_edited.ttx"},
-        {"fontVersion", "1.0"}}},
-  };
+  nlohmann::json config = testing::small_batch_config("./");
   Workspace() {
     write("table.txt", "0x889F\t0x4E9C\n");
     write("header.bdf", "STARTFONT 2.1\nFONT test\nCHARS 3420\n");
@@ -747,7 +730,8 @@ TEST(RunFiles, StrayWordsAreAUsageError) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"mycard.pce"},
+      // Alone, an existing file is a card dropped on the program (card mode).
+      {{"-batch", "mycard.pce"},
        "not an option: \"mycard.pce\" (every value follows its option, as in -image FILE); to convert it, give -image "
        "mycard.pce"},
       {{"-config", "dotkiln.json", "stray", "-font_type", "16"},

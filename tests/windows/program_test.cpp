@@ -628,5 +628,56 @@ TEST(CommandLine, ArgumentsArriveAsTyped) {
   }
 }
 
+// A card dropped on dotkiln.exe opens a console window of its own, which
+// would close with the run: there it waits for Enter, after an error too.
+// From a console it shares with the program that started it, it does not wait.
+TEST(ConsoleWindow, WaitsForEnterOnlyInAWindowOfItsOwn_NeedsDisplay) {
+  // Wine gives a new console input only where it can open its window.
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0')
+    GTEST_SKIP() << "a console window of its own needs a display under Wine (run under xvfb-run)";
+  const ScratchFolder scratch;
+  write_file(scratch / "card.pce", std::string(1000, '\0'));
+  const std::string error = "card.pce: the image holds 1000 bytes, but font type 12 needs 258132 bytes of glyph records\n";
+  {
+    SCOPED_TRACE("a console shared with the test");
+    StartedProgram run(dotkiln_exe, {"card.pce"}, scratch.path());
+    ProgramRun ended;
+    ASSERT_TRUE(run.wait(20000, ended)) << "it waited";
+    EXPECT_EQ(ended.status, 1u);
+    EXPECT_EQ(ended.out, "");
+    EXPECT_EQ(ended.err, error);
+  }
+  {
+    SCOPED_TRACE("a console window of its own");
+    StartedProgram run(dotkiln_exe, {"card.pce"}, scratch.path(), {}, true);
+    ProgramRun ended;
+    ASSERT_FALSE(run.wait(5000, ended)) << "it did not wait: " << ended.out << ended.err;
+    // Enter, typed into its console.
+    FreeConsole();
+    ASSERT_TRUE(AttachConsole(run.id())) << GetLastError();
+    HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+    INPUT_RECORD keys[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      keys[i].EventType = KEY_EVENT;
+      keys[i].Event.KeyEvent.bKeyDown = i == 0;
+      keys[i].Event.KeyEvent.wRepeatCount = 1;
+      keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+      keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+    }
+    DWORD written = 0;
+    const bool typed = input != INVALID_HANDLE_VALUE && WriteConsoleInputW(input, keys, 2, &written);
+    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+    FreeConsole();
+    ASSERT_TRUE(typed) << GetLastError();
+    ASSERT_TRUE(run.wait(20000, ended)) << "Enter did not end it";
+    EXPECT_EQ(ended.status, 1u);
+    EXPECT_EQ(ended.out, "Press Enter to close this window.\n");
+    EXPECT_EQ(ended.err, error);
+  }
+  EXPECT_EQ(folder_entries(scratch.path()), std::vector<std::string>{"card.pce"});
+}
+
 }  // namespace
 }  // namespace windows_test

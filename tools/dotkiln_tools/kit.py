@@ -75,6 +75,10 @@ WINDOWS_PROGRAMS = {
 NOTICE = """\
 dotkiln's input kit: where each file comes from, and its licence
 
+dotkiln itself is under the MIT licence: its text is in LICENSE (LICENSE.txt
+in the Windows zip; in the Debian package, /usr/share/doc/dotkiln/copyright,
+which also names the licences of everything the package holds).
+
 cp932.txt
     The code page 932 (Shift_JIS) to Unicode table of Python's cp932 codec
     (CJKCodecs, by Hye-Shik Chang), written out by dotkiln's kit maker.
@@ -93,7 +97,8 @@ ank8x12.bdf
 header12.bdf, header16.bdf, template12.sfd, template16.sfd,
 dotkiln12.json, dotkiln16.json, dotkiln12a8.json, dotkiln16k12.json
     Written by dotkiln's kit maker (the templates saved by FontForge); they
-    hold no glyph and nothing from elsewhere. Same terms as dotkiln.
+    hold no glyph and nothing from elsewhere. Same terms as dotkiln: the MIT
+    licence.
 
 None of these files holds anything from a System Card: the kanji of a font
 dotkiln makes come from the card image you give it.

@@ -26,6 +26,10 @@ void error_write(std::string_view text) {
   std::fflush(stderr);
 }
 
+bool console_window_is_own() { return false; }
+
+void wait_for_enter() {}
+
 void without_library_messages(const std::function<void()>& work) {
   std::fflush(stderr);
   const int saved = ::dup(STDERR_FILENO);

@@ -21,6 +21,11 @@ bool is_dangling_link(const std::string& path) {
   return ::stat(path.c_str(), &status) != 0 && errno == ENOENT;
 }
 
+bool is_link(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
 std::string resolved_folder(const std::string& path) {
   const std::filesystem::path given(path);
   bool climbs = false;

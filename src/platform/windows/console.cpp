@@ -52,6 +52,26 @@ void error_write(std::string_view text) {
   write_stream(stderr, STD_ERROR_HANDLE, text);
 }
 
+bool console_window_is_own() {
+  DWORD processes[2] = {};
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void wait_for_enter() {
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) return;
+  // Key by key: whatever else was typed or clicked before goes by unread.
+  INPUT_RECORD record{};
+  DWORD count = 0;
+  while (ReadConsoleInputW(input, &record, 1, &count) && count == 1) {
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
+        record.Event.KeyEvent.wVirtualKeyCode == VK_RETURN)
+      break;
+  }
+  CloseHandle(input);
+}
+
 // The Windows build's woff2 library is built without its messages
 // (tools/install-windows-deps.sh).
 void without_library_messages(const std::function<void()>& work) { work(); }

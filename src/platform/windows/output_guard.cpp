@@ -27,6 +27,11 @@ std::optional<FileIdentity> file_identity(const std::string& path) {
 // Links on Windows need a right most users lack; a dangling one is not looked for.
 bool is_dangling_link(const std::string&) { return false; }
 
+bool is_link(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(wide_from_utf8(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // Windows folds ".." by the text before any folder is looked at.
 std::string resolved_folder(const std::string& path) { return path; }
 

@@ -1,0 +1,150 @@
+// Card mode through the program: `dotkiln CARD` writes the core's files for
+// every font type into "<card stem>-fonts" beside the card with the build's
+// kit, replaces them when run again, and stops before writing anything when
+// something that is not its own is in the way.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "fontbuild/card_fonts.hpp"
+#include "fontbuild/run_font_source.hpp"
+#include "support/test_support.hpp"
+
+namespace dotkiln {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+const std::vector<FontType> all_types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
+
+// The build's kit, which the program in the build tree reads.
+CardKit build_kit() {
+  auto file = [](const std::string& name) {
+    const std::string path = path_join(DOTKILN_KIT_DIR, name);
+    return KitFile{path, read_file(path)};
+  };
+  return {file("cp932.txt"),   file("header12.bdf"), file("header16.bdf"),
+          file("ank6x12.bdf"), file("ank8x16.bdf"),  file("ank8x12.bdf"), "1.0"};
+}
+
+std::vector<FontFile> core_files(const std::string& card) {
+  std::vector<FontFile> files;
+  for (CardFontSet& set : card_fonts("card", card, build_kit(), all_types, font_date(std::getenv("SOURCE_DATE_EPOCH"))))
+    files.insert(files.end(), set.files.begin(), set.files.end());
+  return files;
+}
+
+// What the working folder holds, every file's bytes by its path.
+std::map<std::string, std::string> snapshot(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(testing::native_path(folder))) {
+    const std::string path = testing::utf8_path(entry.path());
+    files[path] = entry.is_regular_file() && !entry.is_symlink() ? read_file(path) : "(not a file)";
+  }
+  return files;
+}
+
+// Runs card mode on `card` in `dir` and checks the folder holds exactly `expected`.
+void expect_fonts(const TempDir& dir, const std::string& card, const std::vector<FontFile>& expected,
+                  const std::string& warning) {
+  const testing::ProgramResult run = testing::run_dotkiln_program({card}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, warning);
+  const std::string folder = "mycard-fonts";
+  std::string out;
+  std::vector<std::string> names;
+  for (const FontFile& file : expected) {
+    out += "generated " + path_join(folder, file.name) + "\n";
+    names.push_back(file.name);
+    EXPECT_TRUE(read_file(dir.file(path_join(folder, file.name))) == file.bytes) << file.name << " differs";
+  }
+  EXPECT_EQ(run.out, out + "the fonts are in " + folder + "\n");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(testing::list_dir(dir.file(folder)), names);
+}
+
+TEST(CardMode, TheDroppedCardGivesTheCoresFontsAndASecondRunReplacesThem) {
+  TempDir dir;
+  const std::string card = read_file(path_join(DOTKILN_SAMPLE_DIR, "system_card.pce"));
+  write_file(dir.file("mycard.pce"), card);
+  const std::vector<FontFile> expected = core_files(card);
+  ASSERT_EQ(expected.size(), 16u);
+  expect_fonts(dir, "mycard.pce", expected, "");
+  write_file(dir.file(path_join("mycard-fonts", expected[1].name)), "an earlier run's font");
+  std::filesystem::remove(testing::native_path(dir.file(path_join("mycard-fonts", expected[2].name))));
+  expect_fonts(dir, "mycard.pce", expected, "");
+}
+
+TEST(CardMode, AFileThatIsNoCardGivesTheWarningAndStillTheFonts) {
+  TempDir dir;
+  std::mt19937 random(24);
+  std::string card(256 * 1024, '\0');
+  for (char& byte : card) byte = static_cast<char>(random() & 0xFF);
+  write_file(dir.file("mycard.bin"), card);
+  expect_fonts(dir, "mycard.bin", core_files(card),
+               "warning: mycard.bin: the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file "
+               "may not be a System Card image, may start with a header of another size, or may need another "
+               "-font_type\n");
+}
+
+TEST(CardMode, WhatCardModeDidNotMakeStopsTheRunBeforeAnythingIsWritten) {
+  const std::string font = path_join("mycard-fonts", "pcengine_12_V3.0.ttf");
+  const struct {
+    const char* what;
+    std::function<void(const TempDir&)> prepare;
+    std::string err;
+  } cases[] = {
+      {"a file of the user's beside the fonts",
+       [&](const TempDir& dir) {
+         std::filesystem::create_directories(testing::native_path(dir.file("mycard-fonts")));
+         write_file(dir.file(font), "an earlier run's font");
+         write_file(dir.file(path_join("mycard-fonts", "notes.txt")), "mine");
+       },
+       path_join("mycard-fonts", "notes.txt") +
+           " is in the way: card mode writes only its fonts into mycard-fonts, and replaces them when run again, in "
+           "a folder that holds nothing else; move notes.txt away and run again\n"},
+      {"a folder at a font's name",
+       [&](const TempDir& dir) { std::filesystem::create_directories(testing::native_path(dir.file(font))); },
+       font + " is not a regular file: card mode replaces only the fonts it wrote there; move it away and run again\n"},
+      {"a file at the folder's name", [](const TempDir& dir) { write_file(dir.file("mycard-fonts"), "mine"); },
+       "mycard-fonts is not a folder: card mode writes its fonts into a folder of that name; move it away, or rename "
+       "the card\n"},
+  };
+  const std::string card = read_file(path_join(DOTKILN_SAMPLE_DIR, "system_card.pce"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file("mycard.pce"), card);
+    c.prepare(dir);
+    const auto before = snapshot(dir.path());
+    const testing::ProgramResult run = testing::run_dotkiln_program({"mycard.pce"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_TRUE(snapshot(dir.path()) == before);
+  }
+}
+
+TEST(CardMode, ABareWordThatNamesNoFileStaysAUsageError) {
+  for (const std::string word : {"nothere.pce", "afolder"}) {
+    SCOPED_TRACE(word);
+    TempDir dir;
+    std::filesystem::create_directories(testing::native_path(dir.file("afolder")));
+    const testing::ProgramResult run = testing::run_dotkiln_program({word}, dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with("not an option: \"" + word + "\" (every value follows its option, as in -image "
+                                    "FILE)\nUsage of "))
+        << run.err;
+    EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"afolder"});
+  }
+}
+
+}  // namespace
+}  // namespace dotkiln
