@@ -5,29 +5,41 @@
 # The Windows build makes dotkiln-VERSION-windows-x64.zip instead.
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/kit.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/web_page.cmake)
 
 install(TARGETS dotkiln RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 if(WIN32)
   # dotkiln.exe, the kit with configurations for a run from the unzipped
   # folder, the README, LICENSE and the NOTICE (with the licences of the
-  # libraries linked in) as Windows text files. The target builds only what
-  # the zip holds:
+  # libraries linked in) as Windows text files, and the web page. The target
+  # builds only what the zip holds:
   #   cmake --build build-windows --target dotkiln_windows_zip
   set(DOTKILN_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/dotkiln-${PROJECT_VERSION}-windows-x64.zip)
+  set(page_arguments)
+  if(DOTKILN_WEB_PAGE)
+    set(page_arguments --page ${DOTKILN_WEB_PAGE})
+  endif()
   add_custom_command(OUTPUT ${DOTKILN_WINDOWS_ZIP}
-    COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${DOTKILN_WINDOWS_ZIP}
+    COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${page_arguments} ${DOTKILN_WINDOWS_ZIP}
             $<TARGET_FILE:dotkiln> ${PROJECT_SOURCE_DIR}/docs/windows-README.txt ${PROJECT_SOURCE_DIR}/LICENSE
             ${DOTKILN_KIT_OUTPUTS}
     DEPENDS dotkiln ${DOTKILN_KIT_OUTPUTS} ${PROJECT_SOURCE_DIR}/docs/windows-README.txt
             ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${DOTKILN_KIT_SOURCES}
+            ${DOTKILN_WEB_PAGE}
     COMMENT "Making ${DOTKILN_WINDOWS_ZIP}"
     VERBATIM)
   add_custom_target(dotkiln_windows_zip ALL DEPENDS ${DOTKILN_WINDOWS_ZIP})
+  if(DOTKILN_WEB_PAGE)
+    add_dependencies(dotkiln_windows_zip dotkiln_web)
+  endif()
   return()
 endif()
 
 install(FILES docs/package-README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.md)
+if(DOTKILN_WEB_PAGE)
+  install(FILES ${DOTKILN_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/dotkiln/web)
+endif()
 # Debian's copyright file: dotkiln's licence and those of the files the
 # package holds from elsewhere, read from their Debian packages at build time.
 set(DOTKILN_COPYRIGHT ${PROJECT_BINARY_DIR}/copyright)

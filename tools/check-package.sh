@@ -2,9 +2,10 @@
 # Builds the Debian package from a configured build folder, installs it on this
 # machine with apt-get, and checks that it works as installed: `dotkiln -h`
 # runs from PATH, `man -w dotkiln` finds the man page, the package declares
-# its run-time dependencies and recommends the batch programs, and its
+# its run-time dependencies and recommends the batch programs, its
 # copyright file is in Debian's machine-readable format
-# (tools/check_debian_copyright.py). Then
+# (tools/check_debian_copyright.py), and the web page is at
+# /usr/share/dotkiln/web/dotkiln.html when the build makes it. Then
 # it follows the package's README: in an empty folder holding only a card
 # image (the sample's), the documented command with the installed kit, for
 # every font type, must give the BDF font and tiles of the repository build
@@ -33,7 +34,11 @@ fail() {
   exit 1
 }
 
-cmake --build "$build" -j "$(nproc)" --target dotkiln dotkiln_man_page dotkiln_kit dotkiln_copyright
+# The web page is in the package when the build makes it (emscripten installed).
+page_target=
+targets=$(cmake --build "$build" --target help)
+if grep -qw dotkiln_web <<< "$targets"; then page_target=dotkiln_web; fi
+cmake --build "$build" -j "$(nproc)" --target dotkiln dotkiln_man_page dotkiln_kit dotkiln_copyright $page_target
 packages="$build/packages"
 rm -rf "$packages"
 (cd "$build" && cpack -G DEB -B "$packages")
@@ -78,6 +83,12 @@ program=$(cd "$scratch" && PATH=/usr/sbin:/usr/bin:/sbin:/bin command -v dotkiln
   fail "dotkiln is not on PATH after installing $deb"
 owner=$(dpkg -S "$program" 2> /dev/null | cut -d: -f1) || true
 [ "$owner" = dotkiln ] || fail "$program does not come from the dotkiln package"
+if [ -n "$page_target" ]; then
+  page=/usr/share/dotkiln/web/dotkiln.html
+  [ "$(dpkg -S "$page" 2> /dev/null | cut -d: -f1)" = dotkiln ] || fail "the package does not install $page"
+  cmp -s "$page" "$build/web/dotkiln.html" || fail "$page is not the build's web/dotkiln.html"
+  echo "the web page: $page"
+fi
 if ! (cd "$scratch" && PATH=/usr/sbin:/usr/bin:/sbin:/bin dotkiln -h > usage.txt 2>&1); then
   cat "$scratch/usage.txt" >&2
   fail "dotkiln -h did not exit with status 0"

@@ -8,7 +8,8 @@
 # README's command for every font type from the unzipped folder. Each must
 # end with exit status 0, call the three programs, report a finished font,
 # and write the BDF font and tiles of the Linux build byte for byte. Also
-# checks dotkiln.exe's manifest, and the zip against README.txt's table.
+# checks dotkiln.exe's manifest, the zip against README.txt's table, and
+# that the web page dotkiln.html is beside dotkiln.exe.
 #
 #   tools/check-windows-zip.sh ZIP LINUX_DOTKILN SAMPLE_DIR STAND_INS WORK_DIR
 #
@@ -45,6 +46,12 @@ mkdir -p "$folder"
 /usr/bin/python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$folder"
 /usr/bin/python3 "$root/tools/check_windows_manifest.py" "$folder/dotkiln.exe"
 /usr/bin/python3 "$root/tools/check_windows_zip_contents.py" "$zip"
+# The web page beside dotkiln.exe, the one the Linux build makes.
+if ! grep -q "connect-src 'none'" "$folder/dotkiln.html" 2> /dev/null; then
+  echo "the zip holds no web page dotkiln.html beside dotkiln.exe (the build makes it when emscripten" \
+       "and the WebAssembly woff2 are installed: tools/install-web-deps.sh)" >&2
+  exit 1
+fi
 
 cp "$stand_ins/potrace.exe" "$folder/potrace.exe"
 mkdir -p "$WINEPREFIX/drive_c/Program Files/FontForgeBuilds/bin" "$WINEPREFIX/drive_c/Python/Scripts"

@@ -80,39 +80,21 @@ def best_shift(cells):
     return best
 
 
-def check(page_path, bdf_path, work):
-    """Prints the report; returns the glyphs that differ as (code point,
-    differing pixels) and the other problems, or None when there is no
-    screenshot to compare."""
-    layout = specimen_page.read_layout(page_path)
+def compare(layout, picture, bdf_path, where):
+    """Compares the grid a page declares (layout, as read_layout gives it)
+    with the BDF font, in `picture` (a greyscale PIL image whose pixel (0, 0)
+    is the layout's origin). Prints the report, naming `where` the grid was
+    drawn; returns the glyphs that differ as (code point, differing pixels)
+    and the other problems."""
     bdf = specimen.from_bdf(bdf_path)
     ascent, descent = layout["ascent"], layout["height"] - layout["ascent"]
     want_by_code = {glyph.code: {(r - bdf.ascent, c) for r, c in glyph.ink} for glyph in bdf.glyphs}
     cells = layout["glyphs"]
     problems = []
-    for codes, where in ((sorted(set(want_by_code) - {cell[0] for cell in cells}), "of %s are not on the page"),
-                         (sorted({cell[0] for cell in cells} - set(want_by_code)), "are on the page but not in %s")):
+    for codes, text in ((sorted(set(want_by_code) - {cell[0] for cell in cells}), "of %s are not on the page"),
+                        (sorted({cell[0] for cell in cells} - set(want_by_code)), "are on the page but not in %s")):
         if codes:
-            problems.append("%d glyphs %s, U+%04X first" % (len(codes), where % bdf_path, codes[0]))
-
-    os.makedirs(work, exist_ok=True)
-    shot = os.path.join(work, "screenshot.png")
-    width = max(left + advance for _, left, _, advance in cells) + 4 * specimen_page.PADDING
-    height = max(baseline for _, _, baseline, _ in cells) + descent + 4 * specimen_page.PADDING
-    started = time.monotonic()
-    profile = os.path.join(work, "profile")
-    try:
-        browser.screenshot(page_path, shot, width, height, profile)
-    except browser.BrowserError as error:
-        print(error)
-        return None
-    finally:
-        shutil.rmtree(profile, ignore_errors=True)  # a new one each time
-    seconds = time.monotonic() - started
-    picture = Image.open(shot).convert("L")
-    if picture.size != (width, height):
-        print("the screenshot %s is %d by %d pixels, not the %d by %d asked for" % (shot, *picture.size, width, height))
-        return None
+            problems.append("%d glyphs %s, U+%04X first" % (len(codes), text % bdf_path, codes[0]))
     dark = numpy.asarray(picture) < INK_BELOW
 
     differing, drawn, failed_cells = [], [], []
@@ -128,9 +110,8 @@ def check(page_path, bdf_path, work):
         failed_cells.append((want, got))
         if len(drawn) < MAX_DRAWN:
             drawn.append("%s, BDF left, browser right:\n%s" % (name(code), ink_rows(got, want, *box)))
-    print("%s in %s: %d of %d glyphs as the BDF font at %d px (screenshot %d by %d, %.1f s)"
-          % (os.path.basename(page_path), browser.version(), len(cells) - len(differing), len(cells),
-             layout["pixels"], width, height, seconds))
+    print("%s: %d of %d glyphs as the BDF font at %d px"
+          % (where, len(cells) - len(differing), len(cells), layout["pixels"]))
     for code, count in differing[:MAX_REPORTED]:
         print("%s: %d pixels differ" % (name(code), count))
     if len(differing) > MAX_REPORTED:
@@ -142,9 +123,45 @@ def check(page_path, bdf_path, work):
         if shift:
             print("%d of the %d differing glyphs match when the BDF bitmaps move %d right and %d down"
                   % (shift[2], len(differing), shift[0], shift[1]))
-        print("the screenshot is %s" % shot)
     for p in problems:
         print(p)
+    return differing, problems
+
+
+def grid_size(layout):
+    """The width and height of a picture that holds the whole grid."""
+    cells, descent = layout["glyphs"], layout["height"] - layout["ascent"]
+    return (max(left + advance for _, left, _, advance in cells) + 4 * specimen_page.PADDING,
+            max(baseline for _, _, baseline, _ in cells) + descent + 4 * specimen_page.PADDING)
+
+
+def check(page_path, bdf_path, work):
+    """Prints the report; returns the glyphs that differ as (code point,
+    differing pixels) and the other problems, or None when there is no
+    screenshot to compare."""
+    layout = specimen_page.read_layout(page_path)
+    os.makedirs(work, exist_ok=True)
+    shot = os.path.join(work, "screenshot.png")
+    width, height = grid_size(layout)
+    started = time.monotonic()
+    profile = os.path.join(work, "profile")
+    try:
+        browser.screenshot(page_path, shot, width, height, profile)
+    except browser.BrowserError as error:
+        print(error)
+        return None
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)  # a new one each time
+    seconds = time.monotonic() - started
+    picture = Image.open(shot).convert("L")
+    if picture.size != (width, height):
+        print("the screenshot %s is %d by %d pixels, not the %d by %d asked for" % (shot, *picture.size, width, height))
+        return None
+    where = "%s in %s (screenshot %d by %d, %.1f s)" % (os.path.basename(page_path), browser.version(), width,
+                                                         height, seconds)
+    differing, problems = compare(layout, picture, bdf_path, where)
+    if differing:
+        print("the screenshot is %s" % shot)
     return differing, problems
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Packs dotkiln.exe, the input kit, the Windows README and LICENSE into a zip.
+"""Packs dotkiln.exe, the input kit, the Windows README, LICENSE and the web
+page (when given) into a zip.
 
-    /usr/bin/python3 tools/make_windows_zip.py ZIP DOTKILN_EXE README LICENSE KIT_FILE...
+    /usr/bin/python3 tools/make_windows_zip.py [--page PAGE] ZIP DOTKILN_EXE README LICENSE KIT_FILE...
 """
 
 import sys

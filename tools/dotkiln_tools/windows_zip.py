@@ -1,7 +1,7 @@
 """Packs dotkiln.exe, the input kit, the Windows README and dotkiln's
 licence into the zip a Windows user downloads.
 
-    /usr/bin/python3 tools/make_windows_zip.py ZIP DOTKILN_EXE README LICENSE KIT_FILE...
+    /usr/bin/python3 tools/make_windows_zip.py [--page PAGE] ZIP DOTKILN_EXE README LICENSE KIT_FILE...
 
 Everything lies at the top of the zip, so that the folder it is unzipped to
 is the one to run dotkiln.exe in: the kit's configurations name the inputs by
@@ -25,8 +25,9 @@ def windows_text(data):
     return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
 
-def zip_entries(exe, readme, license_path, kit_files):
-    """(name in the zip, bytes), in the order they are stored."""
+def zip_entries(exe, readme, license_path, kit_files, page=None):
+    """(name in the zip, bytes), in the order they are stored; the web page,
+    when given, as dotkiln.html beside dotkiln.exe."""
     def read(path):
         with open(path, "rb") as f:
             return f.read()
@@ -41,6 +42,8 @@ def zip_entries(exe, readme, license_path, kit_files):
             entries.append((WINDOWS_TEXT[name], windows_text(read(path))))
         else:
             entries.append((name, read(path)))
+    if page:
+        entries.append(("dotkiln.html", read(page)))
     return entries
 
 
@@ -58,7 +61,10 @@ def write_zip(zip_path, entries):
 
 
 def main(argv):
+    page = None
+    if len(argv) > 2 and argv[1] == "--page":
+        page, argv = argv[2], argv[:1] + argv[3:]
     if len(argv) < 6:
-        raise SystemExit("usage: make_windows_zip.py ZIP DOTKILN_EXE README LICENSE KIT_FILE...")
+        raise SystemExit("usage: make_windows_zip.py [--page PAGE] ZIP DOTKILN_EXE README LICENSE KIT_FILE...")
     zip_path, exe, readme, license_path, kit_files = argv[1], argv[2], argv[3], argv[4], argv[5:]
-    write_zip(zip_path, zip_entries(exe, readme, license_path, kit_files))
+    write_zip(zip_path, zip_entries(exe, readme, license_path, kit_files, page))

@@ -1,0 +1,321 @@
+#!/usr/bin/python3
+"""Checks the web page (dotkiln.html) in headless Chromium against the program.
+
+    /usr/bin/python3 tools/check_web_page.py check PAGE DOTKILN KIT_DIR CARD WORK_DIR
+    /usr/bin/python3 tools/check_web_page.py skip REASON
+
+`check` loads PAGE from file:// in Debian's Chromium, driven through the
+DevTools protocol, and in steps:
+
+1. makes the command line's fonts: `DOTKILN -batch` with dotkiln's own
+   builder, "batch"."otb" and "batch"."woff2", with KIT_DIR's configuration
+   of each font type (written into WORK_DIR), on CARD;
+2. sets CARD on the page's file input, checks what the page found, makes all
+   four types, downloads every file it offers and its zip, and compares each
+   byte for byte with the command line's;
+3. compares each type's preview grid at the font's own size, in a
+   screenshot, with the command line's BDF font (the specimen page's check);
+4. gives a 256 KiB file of random bytes (the page warns and still makes the
+   fonts, of one type here) and a 5 MiB file (the page shows the size error, makes nothing);
+5. switches the language to Japanese and back to English;
+6. fails on any request the page made that is not the page itself, data:
+   or blob:, and on any error the page's script logged.
+
+`skip` says why the check cannot run and exits with 77, which CTest counts
+as skipped: the page is built only where emscripten is installed.
+"""
+
+import base64
+import json
+import os
+import pathlib
+import random
+import shutil
+import subprocess
+import sys
+import time
+import zipfile
+
+from PIL import Image
+
+from check_browser_specimen import compare
+from dotkiln_tools import browser, devtools
+
+SKIPPED = 77
+TYPES = ("12", "16", "12a8", "16k12")
+SUFFIXES = (".bdf", ".ttf", ".otb", ".woff2")
+BUILD_TIMEOUT = 300  # seconds for the four types; about 20 here
+JAPANESE = "カードのデータはこのコンピューターの外に出ません"
+ENGLISH = "Your card never leaves this computer"
+
+
+class Problems:
+    def __init__(self):
+        self.found = []
+
+    def check(self, condition, text):
+        if not condition:
+            self.found.append(text)
+            print("FAILED: " + text)
+        return condition
+
+
+def step(text):
+    print("--- " + text, flush=True)
+
+
+def command_line_fonts(dotkiln, kit_dir, card, work):
+    """{file name: bytes} of the command line's four types, by its own names,
+    and {font type: the name of its BDF font}."""
+    files, bdf_names = {}, {}
+    for font_type in TYPES:
+        folder = os.path.join(work, "command-line", font_type)
+        os.makedirs(folder)
+        with open(os.path.join(kit_dir, "dotkiln%s.json" % font_type), encoding="utf-8") as f:
+            text = f.read().replace("@DOTKILN_KIT_DIR@", kit_dir)
+        config = json.loads(text)
+        config["batch"].update({"builder": "dotkiln", "otb": "font.otb", "woff2": "font.woff2"})
+        config_path = os.path.join(folder, "dotkiln.json")
+        with open(config_path, "w", encoding="utf-8") as f:
+            json.dump(config, f)
+        result = subprocess.run([os.path.abspath(dotkiln), "-batch", "-font_type", font_type, "-config", config_path, "-image", card],
+                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if result.returncode != 0:
+            raise SystemExit("dotkiln -batch for font type %s failed (%d):\n%s"
+                             % (font_type, result.returncode, result.stdout))
+        ttf = [line.split(" ", 1)[1] for line in result.stdout.splitlines()
+               if line.startswith("generated ") and line.endswith(".ttf")][-1]
+        stem = os.path.splitext(ttf)[0]
+        bdf_names[font_type] = stem + ".bdf"
+        for suffix, path in zip(SUFFIXES, (config["outputBdf"], ttf, "font.otb", "font.woff2")):
+            with open(os.path.join(folder, path), "rb") as f:
+                files[stem + suffix] = f.read()
+    return files, bdf_names
+
+
+def set_file(page, path):
+    root = page.call("DOM.getDocument")["root"]["nodeId"]
+    node = page.call("DOM.querySelector", nodeId=root, selector="#card")["nodeId"]
+    page.call("DOM.setFileInputFiles", nodeId=node, files=[os.path.abspath(path)])
+
+
+def state_in(*states):
+    return "!!document.body && %s.includes(document.body.dataset.state)" % json.dumps(list(states))
+
+
+def text_of(page, element_id):
+    return page.evaluate("document.getElementById(%s).innerText" % json.dumps(element_id))
+
+
+def download_all(page, work):
+    """{name: bytes} of every file link and of the zip, clicked as a user would."""
+    folder = os.path.join(work, "downloads")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    page.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=os.path.abspath(folder),
+              eventsEnabled=True)
+    names = page.evaluate('Array.from(document.querySelectorAll("a[data-file]"), (a) => a.download)')
+    names.append(page.evaluate('document.getElementById("zip").download'))
+    click_downloads(page, names)
+    return downloaded_files(folder, names)
+
+
+def click_downloads(page, names):
+    selectors = ['a[data-file="%s"]' % name for name in names[:-1]] + ["#zip"]
+    # One at a time, each a click of the user's: Chromium holds back a burst
+    # of downloads that no user asked for, and now and then one click of a
+    # quick series; a click that starts no download is made once more.
+    for selector in selectors:
+        for _ in range(2):
+            seen = len(page.events)
+            page.evaluate("document.querySelector(%s).click()" % json.dumps(selector), user_gesture=True)
+            if wait_for_download(page, seen):
+                break
+
+
+def wait_for_download(page, seen, begin_timeout=5, timeout=60):
+    """Whether a download began (within begin_timeout seconds) after event
+    number `seen`, and completed."""
+    started = time.monotonic()
+    guid = None
+    while time.monotonic() - started < (timeout if guid else begin_timeout):
+        for event in page.events[seen:]:
+            params = event.get("params", {})
+            if event["method"] == "Browser.downloadWillBegin" and guid is None:
+                guid = params["guid"]
+            elif event["method"] == "Browser.downloadProgress" and params.get("guid") == guid \
+                    and params["state"] in ("completed", "canceled"):
+                return params["state"] == "completed"
+        page.pump(0.05)
+    return False
+
+
+def downloaded_files(folder, names):
+    files = {}
+    for name in names:
+        path = os.path.join(folder, name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                files[name] = f.read()
+    return files
+
+
+def grid_picture(page, work, font_type, type_number):
+    """The preview's native grid of one type as a picture, and its layout."""
+    page.evaluate('(() => { const choice = document.getElementById("preview-type"); choice.value = "%d";'
+                  ' choice.dispatchEvent(new Event("change")); })()' % type_number)
+    page.evaluate("document.fonts.ready.then(() => true)")
+    box = page.evaluate('(() => { const grid = document.getElementById("grid-1");'
+                        ' const rect = grid.getBoundingClientRect();'
+                        ' return {x: rect.left + scrollX, y: rect.top + scrollY, width: rect.width,'
+                        ' height: rect.height, layout: JSON.parse(grid.dataset.layout)}; })()')
+    shot = page.call("Page.captureScreenshot", format="png", captureBeyondViewport=True,
+                     clip={"x": box["x"], "y": box["y"], "width": box["width"], "height": box["height"], "scale": 1})
+    path = os.path.join(work, "grid%s.png" % font_type)
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(shot["data"]))
+    return Image.open(path).convert("L"), box["layout"], path
+
+
+def check(page_path, dotkiln, kit_dir, card, work):
+    problems = Problems()
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    kit_dir, card = os.path.abspath(kit_dir), os.path.abspath(card)
+
+    step("1. the command line's fonts of %s" % card)
+    expected, bdf_names = command_line_fonts(dotkiln, kit_dir, card, work)
+
+    with open(page_path, encoding="utf-8") as f:
+        page_text = f.read()
+    problems.check("connect-src 'none'" in page_text and "default-src 'none'" in page_text,
+                   "the page's Content-Security-Policy does not forbid requests (connect-src and default-src 'none')")
+    print("the page: %d bytes" % len(page_text.encode("utf-8")))
+
+    page_url = pathlib.Path(page_path).resolve().as_uri()
+    with devtools.Chromium(os.path.join(work, "profile")) as page:
+        for domain in ("Runtime", "Network", "Page", "Log", "DOM"):
+            page.call(domain + ".enable")
+        # The page's own language at first: English, so that switching shows both.
+        page.call("Emulation.setLocaleOverride", locale="en-US")
+        page.call("Page.navigate", url=page_url)
+        page.wait_for(state_in("waiting", "error"), 60)
+        problems.check(page.evaluate("document.body.dataset.state") == "waiting",
+                       "the page did not start: %s" % text_of(page, "error"))
+
+        step("2. the sample card on the page's file input, all four types")
+        set_file(page, card)
+        page.wait_for(state_in("surveyed", "error"), 60)
+        found = text_of(page, "found")
+        problems.check("262144" in found and "3.0" in found,
+                       "the page does not show the card's size and version; it shows:\n" + found)
+        page.evaluate('document.getElementById("build").click()')
+        seconds = page.wait_for(state_in("ready", "error"), BUILD_TIMEOUT)
+        print("the page made the fonts in %.1f s: %s" % (seconds, text_of(page, "progress-text")))
+        problems.check(page.evaluate("document.body.dataset.state") == "ready",
+                       "the page made no fonts: %s" % text_of(page, "error"))
+        problems.check(not text_of(page, "warnings").strip(),
+                       "the page warns of the sample card: " + text_of(page, "warnings"))
+        downloaded = download_all(page, work)
+        zip_name = page.evaluate('document.getElementById("zip").download')
+        for name, data in sorted(expected.items()):
+            got = downloaded.get(name)
+            if problems.check(got is not None, "the page offers no %s" % name):
+                problems.check(got == data, "%s: the page's %d bytes differ from the command line's %d"
+                               % (name, len(got), len(data)))
+        extra = sorted(set(downloaded) - set(expected) - {zip_name})
+        problems.check(not extra, "the page offers files the command line does not make: %s" % extra)
+        if problems.check(zip_name in downloaded, "the page's zip %s was not downloaded" % zip_name):
+            zip_path = os.path.join(work, "downloads", zip_name)
+            with zipfile.ZipFile(zip_path) as archive:
+                problems.check(archive.testzip() is None, "the zip's CRC of a file is wrong")
+                held = {info.filename: archive.read(info) for info in archive.infolist()}
+            problems.check(held == expected, "the zip holds %s, not the command line's files"
+                           % sorted(held))
+        print("%d files compared with the command line's, and the zip" % len(expected))
+
+        step("3. the preview's grid at the font's own size against the BDF font")
+        for number, font_type in enumerate(TYPES):
+            picture, layout, shot = grid_picture(page, work, font_type, number)
+            bdf_path = os.path.join(work, bdf_names[font_type])
+            with open(bdf_path, "wb") as f:
+                f.write(expected[bdf_names[font_type]])
+            differing, grid_problems = compare(layout, picture, bdf_path, "type %s, %s" % (font_type, shot))
+            problems.check(not differing and not grid_problems,
+                           "the preview of type %s differs from its BDF font" % font_type)
+
+        step("4. a file of random bytes, then a file too large")
+        noise = os.path.join(work, "noise.pce")
+        with open(noise, "wb") as f:
+            f.write(random.Random(24).randbytes(256 * 1024))
+        set_file(page, noise)
+        page.wait_for(state_in("surveyed", "error"), 60)
+        # One type is enough to see the warning.
+        page.evaluate('document.querySelectorAll(\'input[name="type"]\').forEach((box) => {'
+                      ' box.checked = box.value === "0"; })')
+        page.evaluate('document.getElementById("build").click()')
+        page.wait_for(state_in("ready", "error"), BUILD_TIMEOUT)
+        warnings = text_of(page, "warnings")
+        print(warnings.strip().splitlines()[0] if warnings.strip() else "(no warning)")
+        problems.check("noise.pce: the first kanji glyph" in warnings and "is not blank" in warnings,
+                       "the page does not warn of the random file; it shows:\n" + warnings)
+        large = os.path.join(work, "large.pce")
+        with open(large, "wb") as f:
+            f.write(bytes(5 * 1024 * 1024))
+        set_file(page, large)
+        page.wait_for(state_in("error", "surveyed"), 60)
+        error = text_of(page, "error")
+        print(error)
+        problems.check("large.pce: the file holds 5242880 bytes" in error,
+                       "the page does not show the size error of a 5 MiB file; it shows:\n" + error)
+        problems.check(page.evaluate('document.getElementById("build").disabled'),
+                       "the page offers to make fonts of a file too large")
+
+        step("5. the language, Japanese and back to English")
+        shown = {}
+        for language in ("ja", "en"):
+            page.evaluate('(() => { const choice = document.getElementById("language"); choice.value = "%s";'
+                          ' choice.dispatchEvent(new Event("change")); })()' % language)
+            shown[language] = page.evaluate("document.body.innerText")
+        problems.check(JAPANESE in shown["ja"] and ENGLISH not in shown["ja"],
+                       "switched to Japanese, the page does not say %s" % JAPANESE)
+        problems.check(ENGLISH in shown["en"] and JAPANESE not in shown["en"],
+                       "switched back to English, the page does not say %s" % ENGLISH)
+
+        step("6. requests and errors the page caused")
+        page.pump(0.5)
+        requests = [event["params"]["request"]["url"] for event in page.events
+                    if event["method"] == "Network.requestWillBeSent"]
+        foreign = [url for url in requests if url != page_url and not url.startswith(("data:", "blob:"))]
+        problems.check(not foreign, "the page made requests: %s" % foreign[:5])
+        errors = [event["params"]["entry"]["text"][:200] for event in page.events
+                  if event["method"] == "Log.entryAdded" and event["params"]["entry"]["level"] == "error"]
+        errors += [event["params"]["exceptionDetails"].get("text", "")[:200] for event in page.events
+                   if event["method"] == "Runtime.exceptionThrown"]
+        problems.check(not errors, "the page logged errors: %s" % errors[:5])
+        print("%d requests, all the page's own: %s" % (len(requests), ", ".join(
+            sorted({url.split(":", 1)[0] + ":" for url in requests}))))
+
+    print("---")
+    if problems.found:
+        print("%d problems:\n%s" % (len(problems.found), "\n".join(problems.found)))
+        return 1
+    print("the page in %s makes the command line's fonts, previews them as their BDF fonts, warns and stops "
+          "as the command line does, speaks both languages and makes no request" % browser.version())
+    return 0
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "skip":
+        print("skipped: " + argv[2])
+        return SKIPPED
+    if len(argv) == 7 and argv[1] == "check":
+        if shutil.which(browser.BROWSER) is None:
+            print("skipped: %s is not installed (tools/install-test-deps.sh installs it)" % browser.BROWSER)
+            return SKIPPED
+        return check(*argv[2:])
+    raise SystemExit(__doc__)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

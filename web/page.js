@@ -1,0 +1,614 @@
+"use strict";
+// The page's script: reads the card the user gives, asks the engine (the
+// core in WebAssembly, createDotkilnEngine) for its fonts type by type, and
+// offers them as downloads, a zip of all and a preview drawn with each font.
+(function () {
+  const TEXTS = {
+    en: {
+      title: "dotkiln: the System Card's kanji font as fonts",
+      language: "Language",
+      private: "Your card never leaves this computer: the page makes the fonts inside your browser and sends nothing anywhere.",
+      cardHeading: "1. Your System Card image",
+      dropHint: "Drop the card's dump (a .pce file of 256 KiB) here, or choose it:",
+      chooseLabel: "Card image file",
+      typesHeading: "2. Font types",
+      typesLegend: "Make these font types",
+      type12: "12-dot kanji, 6 by 12 ANK",
+      type16: "16-dot kanji, 8 by 16 ANK",
+      type12a8: "12-dot kanji, 8 by 12 ANK",
+      type16k12: "12-dot kanji set in 16-dot cells",
+      build: "Make the fonts",
+      resultsHeading: "3. Your fonts",
+      zip: "Download all files (zip)",
+      typeColumn: "Type",
+      filesColumn: "Files",
+      previewHeading: "Preview",
+      previewNote: "Each font is drawn by your browser from its WOFF2 file.",
+      previewType: "Font to show",
+      previewText: "Text to try",
+      notices: "Notices: what this page holds, and its licences",
+      noticesIntro: "dotkiln is under the MIT licence. This page holds dotkiln's core compiled to WebAssembly with emscripten, Google's woff2 and brotli libraries, and the free files of dotkiln's input kit; their notices follow.",
+      fileLabel: "File",
+      sizeLabel: "Size",
+      bytes: "{0} bytes",
+      headerLabel: "Copier header",
+      headerYes: "512 bytes before the ROM, skipped",
+      headerNo: "none",
+      versionLabel: "Version",
+      versionNone: "none found: the fonts' names carry no version",
+      loading: "Starting the converter…",
+      reading: "Reading {0}…",
+      ready: "Ready: choose the font types and make the fonts.",
+      building: "Making the fonts: {0} of {1} font types ready…",
+      built: "Done: {0} font types, {1} files.",
+      noType: "Choose at least one font type.",
+      stopped: "No fonts were made from {0}:",
+      tooLarge: "{0}: the file holds {1} bytes, far more than a System Card image (262144 bytes): choose the dump of a System Card, not a CD image.",
+      unreadable: "{0} cannot be read: {1}",
+      warningOf: "Font type {0}: ",
+      gridAt: "At {0} px ({1})",
+      ownSize: "the font's own size",
+      times: "{0} times",
+      noEngine: "The converter could not start in this browser: {0}",
+    },
+    ja: {
+      title: "dotkiln: System Card の漢字フォントをフォントファイルに",
+      language: "言語",
+      private: "カードのデータはこのコンピューターの外に出ません。フォントはブラウザーの中で作られ、どこにも送信されません。",
+      cardHeading: "1. System Card のイメージ",
+      dropHint: "カードのダンプ（256 KiB の .pce ファイル）をここにドロップするか、選んでください：",
+      chooseLabel: "カードイメージのファイル",
+      typesHeading: "2. フォントの種類",
+      typesLegend: "作るフォントの種類",
+      type12: "12 ドットの漢字、6×12 の ANK",
+      type16: "16 ドットの漢字、8×16 の ANK",
+      type12a8: "12 ドットの漢字、8×12 の ANK",
+      type16k12: "12 ドットの漢字を 16 ドットの枠に",
+      build: "フォントを作る",
+      resultsHeading: "3. できたフォント",
+      zip: "すべてのファイルをダウンロード（zip）",
+      typeColumn: "種類",
+      filesColumn: "ファイル",
+      previewHeading: "プレビュー",
+      previewNote: "各フォントは、その WOFF2 ファイルからブラウザーが描いています。",
+      previewType: "表示するフォント",
+      previewText: "試す文字列",
+      notices: "告知：このページに含まれるものとそのライセンス",
+      noticesIntro: "dotkiln は MIT ライセンスです。このページには、emscripten で WebAssembly にした dotkiln の中核、Google の woff2 と brotli ライブラリ、dotkiln の入力キットの自由なファイルが含まれます。それぞれの告知を以下に示します。",
+      fileLabel: "ファイル",
+      sizeLabel: "サイズ",
+      bytes: "{0} バイト",
+      headerLabel: "コピー機ヘッダー",
+      headerYes: "ROM の前の 512 バイト（読み飛ばします）",
+      headerNo: "なし",
+      versionLabel: "バージョン",
+      versionNone: "見つかりません（フォント名にバージョンは付きません）",
+      loading: "変換器を起動しています…",
+      reading: "{0} を読んでいます…",
+      ready: "準備完了：フォントの種類を選んでフォントを作ってください。",
+      building: "フォントを作っています：{1} 種類のうち {0} 種類完了…",
+      built: "完了：{0} 種類、{1} ファイル。",
+      noType: "フォントの種類を一つ以上選んでください。",
+      stopped: "{0} からフォントを作れませんでした：",
+      tooLarge: "{0}：ファイルは {1} バイトあり、System Card のイメージ（262144 バイト）よりずっと大きいです。CD のイメージではなく System Card のダンプを選んでください。",
+      unreadable: "{0} を読めません：{1}",
+      warningOf: "フォントの種類 {0}：",
+      gridAt: "{0} px（{1}）",
+      ownSize: "フォント本来の大きさ",
+      times: "{0} 倍",
+      noEngine: "このブラウザーでは変換器を起動できませんでした：{0}",
+    },
+  };
+  const TYPE_NAMES = ["12", "16", "12a8", "16k12"];
+  // Far above any card (262656 bytes): a larger file is not read at all.
+  const READ_LIMIT = 64 * 1024 * 1024;
+  const SCALES = [1, 2, 4];
+  // The specimen page's grid (tools/dotkiln_tools/specimen_page.py), so that
+  // its browser check compares this page's native grid with the BDF font.
+  const PADDING = 4, LABEL_WIDTH = 44, LABEL_HEIGHT = 14, PAGE_WIDTH = 1280;
+  const LIST_LINES = 0, LIST_WARNINGS = 1, LIST_FILES = 2;
+
+  const $ = (id) => document.getElementById(id);
+  const state = {
+    language: "en",
+    engine: null,
+    card: null,        // {name, bytes}
+    survey: null,      // {size, copierHeader, version}
+    status: null,      // [text key, ...arguments] of the progress line
+    error: null,       // {lead: [key, ...arguments] or null, text}
+    sets: [],          // {type, lines, warnings, files: [{name, bytes, url}]}
+    zipUrl: null,
+    faces: [],
+    wasmModule: null,  // compiled once, instantiated by the page and each worker
+    workerUrl: null,
+  };
+
+  function text(key, ...args) {
+    const table = TEXTS[state.language];
+    return (table[key] ?? TEXTS.en[key]).replace(/\{(\d)\}/g, (_, n) => String(args[Number(n)]));
+  }
+
+  // --- the engine ------------------------------------------------------------
+
+  function cString(engine, value) {
+    const size = engine.lengthBytesUTF8(value) + 1;
+    const pointer = engine._malloc(size);
+    engine.stringToUTF8(value, pointer, size);
+    return pointer;
+  }
+
+  // Calls an engine function with the card, reads its answer and frees it.
+  // Also the workers' (workerSource): it uses nothing but cString and the lists.
+  function ask(engine, call, cardName, bytes) {
+    const name = cString(engine, cardName);
+    const card = engine._malloc(Math.max(bytes.length, 1));
+    engine.HEAPU8.set(bytes, card);
+    let answer = 0;
+    try {
+      answer = call(name, card, bytes.length);
+      const error = engine.UTF8ToString(engine._dotkiln_error(answer));
+      const list = (which) => Array.from({length: engine._dotkiln_count(answer, which)},
+                                         (_, i) => engine.UTF8ToString(engine._dotkiln_text(answer, which, i)));
+      const files = list(LIST_FILES).map((fileName, i) => {
+        const data = engine._dotkiln_file_data(answer, i) >>> 0;
+        return {name: fileName, bytes: engine.HEAPU8.slice(data, data + (engine._dotkiln_file_size(answer, i) >>> 0))};
+      });
+      return {error, lines: list(LIST_LINES), warnings: list(LIST_WARNINGS), files};
+    } finally {
+      if (answer) engine._dotkiln_free(answer);
+      engine._free(card);
+      engine._free(name);
+    }
+  }
+
+  // Lets the browser draw what changed before the next long step.
+  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
+  // --- what the page shows -----------------------------------------------------
+
+  function setStatus(key, ...args) {
+    state.status = key ? [key, ...args] : null;
+    $("progress-text").textContent = key ? text(key, ...args) : "";
+  }
+
+  function showError(lead, message) {
+    state.error = message === null ? null : {lead, text: message};
+    renderError();
+    document.body.dataset.state = message === null ? document.body.dataset.state : "error";
+  }
+
+  function renderError() {
+    const box = $("error");
+    box.hidden = state.error === null;
+    if (state.error) {
+      const lead = state.error.lead ? text(...state.error.lead) + "\n" : "";
+      box.textContent = lead + state.error.text;
+    }
+  }
+
+  function renderSurvey() {
+    const found = $("found");
+    found.textContent = "";
+    if (!state.survey) return;
+    const list = document.createElement("dl");
+    const add = (label, value) => {
+      const term = document.createElement("dt");
+      term.textContent = text(label);
+      const detail = document.createElement("dd");
+      detail.textContent = value;
+      list.append(term, detail);
+    };
+    add("fileLabel", state.card.name);
+    add("sizeLabel", text("bytes", state.survey.size) + " (" + (state.survey.size / 1024).toFixed(1).replace(/\.0$/, "") + " KiB)");
+    add("headerLabel", text(state.survey.copierHeader ? "headerYes" : "headerNo"));
+    add("versionLabel", state.survey.version || text("versionNone"));
+    found.append(list);
+  }
+
+  function renderWarnings() {
+    const list = $("warnings");
+    list.textContent = "";
+    for (const set of state.sets) {
+      for (const warning of set.warnings) {
+        const item = document.createElement("li");
+        item.textContent = text("warningOf", TYPE_NAMES[set.type]) + warning;
+        list.append(item);
+      }
+    }
+  }
+
+  function sizeText(size) {
+    return size < 1024 ? text("bytes", size) : (size / 1024).toFixed(1) + " KiB";
+  }
+
+  function renderResults() {
+    const section = $("results");
+    section.hidden = state.sets.length === 0;
+    const body = $("files").tBodies[0];
+    body.textContent = "";
+    for (const set of state.sets) {
+      const row = body.insertRow();
+      row.insertCell().textContent = TYPE_NAMES[set.type];
+      const cell = row.insertCell();
+      for (const file of set.files) {
+        const link = document.createElement("a");
+        link.href = file.url;
+        link.download = file.name;
+        link.dataset.file = file.name;
+        link.textContent = file.name + " (" + sizeText(file.bytes.length) + ")";
+        cell.append(link, " ");
+      }
+    }
+    const choice = $("preview-type");
+    const chosen = choice.value;
+    choice.textContent = "";
+    for (const set of state.sets) choice.add(new Option(TYPE_NAMES[set.type], String(set.type)));
+    if (state.sets.some((set) => String(set.type) === chosen)) choice.value = chosen;
+    renderPreview();
+  }
+
+  function applyLanguage(language) {
+    state.language = TEXTS[language] ? language : "en";
+    document.documentElement.lang = state.language;
+    $("language").value = state.language;
+    for (const element of document.querySelectorAll("[data-text]")) element.textContent = text(element.dataset.text);
+    if (state.status) $("progress-text").textContent = text(...state.status);
+    renderError();
+    renderSurvey();
+    renderWarnings();
+    renderResults();
+  }
+
+  // --- the card -----------------------------------------------------------------
+
+  function forgetFonts() {
+    for (const set of state.sets) for (const file of set.files) URL.revokeObjectURL(file.url);
+    if (state.zipUrl) URL.revokeObjectURL(state.zipUrl);
+    for (const face of state.faces) document.fonts.delete(face);
+    state.sets = [];
+    state.zipUrl = null;
+    state.faces = [];
+    $("progress").value = 0;
+    renderWarnings();
+    renderResults();
+  }
+
+  async function takeCard(file) {
+    forgetFonts();
+    state.card = null;
+    state.survey = null;
+    renderSurvey();
+    showError(null, null);
+    $("build").disabled = true;
+    document.body.dataset.state = "reading";
+    if (file.size > READ_LIMIT) {
+      setStatus(null);
+      showError(null, text("tooLarge", file.name, file.size));
+      return;
+    }
+    setStatus("reading", file.name);
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      setStatus(null);
+      showError(null, text("unreadable", file.name, error.message));
+      return;
+    }
+    if (!state.engine) await engineReady;
+    const answer = ask(state.engine, state.engine._dotkiln_survey, file.name, bytes);
+    if (answer.error) {
+      setStatus(null);
+      showError(["stopped", file.name], answer.error);
+      return;
+    }
+    state.card = {name: file.name, bytes};
+    state.survey = {size: Number(answer.lines[0]), copierHeader: answer.lines[1] === "1", version: answer.lines[2]};
+    renderSurvey();
+    setStatus("ready");
+    $("build").disabled = false;
+    document.body.dataset.state = "surveyed";
+  }
+
+  async function makeFonts() {
+    const types = Array.from(document.querySelectorAll('input[name="type"]:checked'), (box) => Number(box.value));
+    if (types.length === 0) {
+      showError(null, text("noType"));
+      return;
+    }
+    forgetFonts();
+    showError(null, null);
+    $("build").disabled = true;
+    document.body.dataset.state = "building";
+    const progress = $("progress");
+    progress.max = types.length;
+    setStatus("building", 0, types.length);
+    await nextFrame();
+    const answers = await fontsOfTypes(types, (done) => {
+      progress.value = done;
+      setStatus("building", done, types.length);
+    });
+    const failed = answers.find((answer) => answer.error);
+    if (failed) {
+      setStatus(null);
+      $("build").disabled = false;
+      showError(["stopped", state.card.name], failed.error);
+      return;
+    }
+    const sets = answers.map((answer, index) => {
+      for (const file of answer.files) file.url = URL.createObjectURL(new Blob([file.bytes]));
+      return {type: types[index], lines: answer.lines, warnings: answer.warnings, files: answer.files};
+    });
+    progress.value = types.length;
+    state.sets = sets;
+    state.zipUrl = URL.createObjectURL(zipOf(sets.flatMap((set) => set.files)));
+    $("zip").href = state.zipUrl;
+    $("zip").download = state.card.name.replace(/\.[^.]*$/, "") + "-fonts.zip";
+    state.faces = await Promise.all(sets.map(async (set) => {
+      const woff2 = set.files.find((file) => file.name.endsWith(".woff2"));
+      const face = new FontFace(familyOf(set.type), woff2.bytes);
+      await face.load();
+      document.fonts.add(face);
+      return face;
+    }));
+    renderWarnings();
+    renderResults();
+    setStatus("built", sets.length, sets.reduce((count, set) => count + set.files.length, 0));
+    $("build").disabled = false;
+    document.body.dataset.state = "ready";
+  }
+
+  // The fonts of each type, in Web Workers: one type each, as many at once
+  // as the computer has processors, so that the page stays responsive and
+  // the types' brotli compression (most of the time) runs side by side.
+  // Where a browser starts no worker from a page on disk, the page itself
+  // makes them, one type after another.
+  async function fontsOfTypes(types, progress) {
+    const card = state.card;
+    let workers = [];
+    try {
+      const count = Math.min(types.length, Math.max(1, navigator.hardwareConcurrency || 2));
+      for (let i = 0; i < count; i++) workers.push(new Worker(state.workerUrl));
+    } catch (error) {
+      for (const worker of workers) worker.terminate();
+      workers = [];
+    }
+    const answers = new Array(types.length);
+    let done = 0;
+    if (workers.length === 0) {
+      for (const [index, type] of types.entries()) {
+        answers[index] = ask(state.engine, (name, bytes, size) => state.engine._dotkiln_fonts(name, bytes, size, type),
+                             card.name, card.bytes);
+        progress(++done);
+        await nextFrame();
+      }
+      return answers;
+    }
+    let next = 0;
+    const runOne = (worker, type) => new Promise((resolve) => {
+      worker.onmessage = (event) => resolve(event.data);
+      worker.onerror = (event) => resolve({error: String(event.message || event), lines: [], warnings: [], files: []});
+      worker.postMessage({module: state.wasmModule, cardName: card.name, bytes: card.bytes, type});
+    });
+    await Promise.all(workers.map(async (worker) => {
+      while (next < types.length) {
+        const index = next++;
+        answers[index] = await runOne(worker, types[index]);
+        progress(++done);
+      }
+      worker.terminate();
+    }));
+    return answers;
+  }
+
+  // A worker: the engine's script, cString and ask, and the answer to one
+  // message, a card and a font type; the engine is made from the module the
+  // page compiled.
+  function workerSource() {
+    return [$("engine").textContent, "const LIST_LINES = 0, LIST_WARNINGS = 1, LIST_FILES = 2;",
+            cString.toString(), ask.toString(), `
+let engine = null;
+self.onmessage = async (event) => {
+  const {module, cardName, bytes, type} = event.data;
+  if (!engine) {
+    engine = await createDotkilnEngine({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+        return {};
+      },
+      print() {}, printErr() {}});
+  }
+  const answer = ask(engine, (name, card, size) => engine._dotkiln_fonts(name, card, size, type), cardName, bytes);
+  self.postMessage(answer, answer.files.map((file) => file.bytes.buffer));
+};`].join("\n");
+  }
+
+  // --- the zip ------------------------------------------------------------------
+
+  // A zip with every file stored as it is: written here because the page
+  // loads no library, and fonts gain little from compressing again.
+  const CRC_TABLE = Array.from({length: 256}, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+
+  function crc32(bytes) {
+    let crc = 0xFFFFFFFF;
+    for (const byte of bytes) crc = CRC_TABLE[(crc ^ byte) & 0xFF] ^ (crc >>> 8);
+    return (crc ^ 0xFFFFFFFF) >>> 0;
+  }
+
+  function zipOf(files) {
+    const DOS_TIME = 0, DOS_DATE = ((2024 - 1980) << 9) | (1 << 5) | 1;  // the fonts' own date, 2024-01-01
+    const parts = [], central = [];
+    let offset = 0;
+    const header = (size, fill) => {
+      const bytes = new Uint8Array(size);
+      fill(new DataView(bytes.buffer));
+      return bytes;
+    };
+    for (const file of files) {
+      const name = new TextEncoder().encode(file.name);
+      const crc = crc32(file.bytes), size = file.bytes.length;
+      const common = (view, at) => {
+        view.setUint16(at, 20, true);            // version needed: 2.0
+        view.setUint16(at + 2, 0x0800, true);    // names in UTF-8
+        view.setUint16(at + 4, 0, true);         // stored
+        view.setUint16(at + 6, DOS_TIME, true);
+        view.setUint16(at + 8, DOS_DATE, true);
+        view.setUint32(at + 10, crc, true);
+        view.setUint32(at + 14, size, true);
+        view.setUint32(at + 18, size, true);
+        view.setUint16(at + 22, name.length, true);
+      };
+      parts.push(header(30, (view) => { view.setUint32(0, 0x04034B50, true); common(view, 4); }), name, file.bytes);
+      central.push(header(46, (view) => {
+        view.setUint32(0, 0x02014B50, true);
+        view.setUint16(4, 20, true);             // made by: version 2.0
+        common(view, 6);
+        view.setUint32(42, offset, true);
+      }), name);
+      offset += 30 + name.length + size;
+    }
+    const centralSize = central.reduce((sum, part) => sum + part.length, 0);
+    const end = header(22, (view) => {
+      view.setUint32(0, 0x06054B50, true);
+      view.setUint16(8, files.length, true);
+      view.setUint16(10, files.length, true);
+      view.setUint32(12, centralSize, true);
+      view.setUint32(16, offset, true);
+    });
+    return new Blob([...parts, ...central, end], {type: "application/zip"});
+  }
+
+  // --- the preview ----------------------------------------------------------------
+
+  const familyOf = (type) => "dotkiln preview " + TYPE_NAMES[type];
+
+  // The glyphs of a BDF font in its order, with the font's ascent and height.
+  function bdfGlyphs(bytes) {
+    const lines = new TextDecoder("latin1").decode(bytes).split("\n");
+    let ascent = 0, descent = 0, code = -1;
+    const glyphs = [];
+    for (const line of lines) {
+      const [word, first] = line.trim().split(/\s+/);
+      if (word === "FONT_ASCENT") ascent = Number(first);
+      else if (word === "FONT_DESCENT") descent = Number(first);
+      else if (word === "ENCODING") code = Number(first);
+      else if (word === "DWIDTH") glyphs.push({code, width: Number(first)});
+    }
+    return {ascent, height: ascent + descent, glyphs};
+  }
+
+  // Whether a glyph's character can stand in the page as itself.
+  const drawable = (code) => code >= 0x20 && !/^[\p{Cc}\p{Cs}\p{Cn}]$/u.test(String.fromCodePoint(code));
+
+  function renderPreview() {
+    const grids = $("grids");
+    grids.textContent = "";
+    const line = $("preview-line");
+    const set = state.sets.find((candidate) => String(candidate.type) === $("preview-type").value);
+    if (!set) {
+      line.textContent = "";
+      return;
+    }
+    const bdf = bdfGlyphs(set.files.find((file) => file.name.endsWith(".bdf")).bytes);
+    const glyphs = bdf.glyphs.filter((glyph) => drawable(glyph.code));
+    const pixels = bdf.height, family = '"' + familyOf(set.type) + '"';
+    line.style.fontFamily = family;
+    line.style.fontSize = 2 * pixels + "px";
+    line.style.lineHeight = 2 * bdf.height + "px";
+    line.style.height = 2 * bdf.height + "px";
+    line.textContent = $("preview-text").value;
+    $("preview-text").style.fontFamily = family + ", sans-serif";
+    const widest = Math.max(1, ...glyphs.map((glyph) => glyph.width));
+    for (const scale of SCALES) {
+      const heading = document.createElement("h3");
+      heading.textContent = text("gridAt", pixels * scale, scale === 1 ? text("ownSize") : text("times", scale));
+      const grid = document.createElement("div");
+      grid.className = "grid";
+      grid.id = "grid-" + scale;
+      grid.style.fontFamily = family;
+      const pitchX = Math.max(widest * scale, LABEL_WIDTH) + 2 * PADDING;
+      const pitchY = bdf.height * scale + LABEL_HEIGHT + 3 * PADDING;
+      const columns = Math.max(1, Math.floor((PAGE_WIDTH - PADDING) / pitchX));
+      const layout = [];
+      const cells = document.createDocumentFragment();
+      glyphs.forEach((glyph, index) => {
+        const left = PADDING + (index % columns) * pitchX + PADDING;
+        const baseline = Math.floor(index / columns) * pitchY + PADDING + bdf.ascent * scale;
+        const cell = document.createElement("div");
+        cell.className = "g";
+        cell.style.cssText = `left:${left}px;top:${baseline - bdf.ascent * scale}px;width:${glyph.width * scale}px;` +
+          `height:${bdf.height * scale}px;font-size:${pixels * scale}px;line-height:${bdf.height * scale}px`;
+        cell.textContent = String.fromCodePoint(glyph.code);
+        const label = document.createElement("div");
+        label.className = "l";
+        label.style.cssText = `left:${left}px;top:${baseline + (bdf.height - bdf.ascent) * scale + PADDING}px`;
+        label.textContent = "U+" + glyph.code.toString(16).toUpperCase().padStart(4, "0");
+        cells.append(cell, label);
+        if (scale === 1) layout.push([glyph.code, left, baseline, glyph.width]);
+      });
+      grid.style.height = Math.ceil(glyphs.length / columns) * pitchY + PADDING + "px";
+      grid.style.width = PAGE_WIDTH + "px";
+      grid.append(cells);
+      if (scale === 1) {
+        grid.dataset.layout = JSON.stringify({pixels, height: bdf.height, ascent: bdf.ascent, glyphs: layout});
+      }
+      grids.append(heading, grid);
+    }
+  }
+
+  // --- start ------------------------------------------------------------------------
+
+  let engineReady;
+  function start() {
+    const preferred = (navigator.languages || [navigator.language || "en"])
+      .map((tag) => String(tag).toLowerCase().split("-")[0]).find((tag) => TEXTS[tag]);
+    applyLanguage(preferred || "en");
+    setStatus("loading");
+    document.body.dataset.state = "loading";
+    const wasm = Uint8Array.from(atob($("engine-wasm").textContent.trim()), (c) => c.charCodeAt(0));
+    state.workerUrl = URL.createObjectURL(new Blob([workerSource()], {type: "text/javascript"}));
+    engineReady = WebAssembly.compile(wasm).then((module) => {
+      state.wasmModule = module;
+      return createDotkilnEngine({
+        instantiateWasm(imports, receive) {
+          WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+          return {};
+        },
+        print() {}, printErr() {}});
+    }).then((engine) => {
+      state.engine = engine;
+      if (!state.card) {
+        setStatus(null);
+        document.body.dataset.state = "waiting";
+      }
+    }, (error) => showError(null, text("noEngine", error && error.message ? error.message : error)));
+
+    // A file dropped beside the drop area must not replace the page.
+    window.addEventListener("dragover", (event) => event.preventDefault());
+    window.addEventListener("drop", (event) => event.preventDefault());
+    $("language").addEventListener("change", (event) => applyLanguage(event.target.value));
+    $("card").addEventListener("change", (event) => {
+      if (event.target.files.length) takeCard(event.target.files[0]);
+    });
+    const drop = $("drop");
+    drop.addEventListener("dragover", (event) => {
+      event.preventDefault();
+      drop.classList.add("over");
+    });
+    drop.addEventListener("dragleave", () => drop.classList.remove("over"));
+    drop.addEventListener("drop", (event) => {
+      event.preventDefault();
+      drop.classList.remove("over");
+      if (event.dataTransfer.files.length) takeCard(event.dataTransfer.files[0]);
+    });
+    $("build").addEventListener("click", () => makeFonts());
+    $("preview-type").addEventListener("change", renderPreview);
+    $("preview-text").addEventListener("input", () => { $("preview-line").textContent = $("preview-text").value; });
+  }
+
+  start();
+})();
