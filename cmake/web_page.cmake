@@ -6,6 +6,15 @@
 # DOTKILN_WEB_MISSING why it is not built.
 set(DOTKILN_WEB_DEPS ${PROJECT_SOURCE_DIR}/build-web-deps/prefix CACHE PATH
   "The prefix tools/install-web-deps.sh builds brotli and woff2 for WebAssembly into")
+set(DOTKILN_PREBUILT_WEB_PAGE "" CACHE FILEPATH
+  "A dotkiln.html built already (the Linux build's, for the Windows zip), taken as it is")
+if(DOTKILN_PREBUILT_WEB_PAGE)
+  # The page holds no code of the platform it was built on: one build serves both.
+  set(DOTKILN_WEB_PAGE ${DOTKILN_PREBUILT_WEB_PAGE})
+  set(DOTKILN_WEB_MISSING "")
+  add_custom_target(dotkiln_web)
+  return()
+endif()
 find_program(DOTKILN_EMCMAKE emcmake)
 set(DOTKILN_WEB_PAGE "")
 if(DOTKILN_SANITIZE)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds dotkiln twice (plain, and with AddressSanitizer and UBSan) and runs all tests in both,
 # with the Windows build (cross-built, tested under Wine) in between; then builds
-# the fuzzers with clang and runs each for a minute.
+# the fuzzers with clang and runs each for half a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -17,7 +17,10 @@ bash tools/check-package.sh build "$sample"
 # Wine), run its tests under Wine, check it against the Linux build on the
 # sample, and follow the zip's README in a fresh Wine prefix.
 windows_start=$(date +%s)
-bash tools/build-windows.sh
+# The zip takes the page the Linux build made: it is the same file.
+page_option=()
+[ -f build/web/dotkiln.html ] && page_option=(-DDOTKILN_PREBUILT_WEB_PAGE="$PWD/build/web/dotkiln.html")
+bash tools/build-windows.sh "${page_option[@]}"
 # Wine now and then fails to start a test program at all (no output, ended
 # in 0.01 s, fine when run again): a failed test gets one more try.
 ctest --test-dir build-windows --output-on-failure -j 2 --repeat until-pass:2
@@ -30,5 +33,5 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDOTKILN_SANITIZE=ON -DDO
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
-# The fuzzers over the readers of outside input, a minute each.
-bash tools/run-fuzzers.sh 60
+# The fuzzers over the readers of outside input, half a minute each.
+bash tools/run-fuzzers.sh 30

@@ -95,7 +95,7 @@ void check_fonts_folder(const std::string& folder, const std::vector<std::string
 
 }  // namespace
 
-Bytes read_card_image(const std::string& path) {
+Bytes read_card_image(const std::string& path, const std::string& option) {
   std::size_t known_size = 0;
   try {
     return read_whole_file(path, card_size_limit());
@@ -103,7 +103,7 @@ Bytes read_card_image(const std::string& path) {
     if (!failure.too_large) throw Stop{StopKind::error, failure.text(), failure.operation, failure.path};
     known_size = failure.size;
   }
-  card_too_large_stop(path, known_size);
+  card_too_large_stop(path, known_size, option);
 }
 
 std::string fonts_folder_of(const std::string& card) {
@@ -116,7 +116,7 @@ std::string fonts_folder_of(const std::string& card) {
 
 void card_mode_run(const std::string& card) {
   const InterruptWatch interrupts;
-  const Bytes image = read_card_image(card);
+  const Bytes image = read_card_image(card, {});
   const CardKit kit = read_input_kit();
   const std::vector<FontType> types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
   const std::string folder = fonts_folder_of(card);

@@ -11,8 +11,9 @@ namespace dotkiln {
 // The card image, read whole: a file far larger than any card (a CD image
 // given by mistake, a device without end) is an error stop with the size it
 // has. It is opened once: a FIFO opened again would wait for a writer that
-// is gone.
-Bytes read_card_image(const std::string& path);
+// is gone. `option` is the one that gave it ("-image"), empty for a card
+// given alone.
+Bytes read_card_image(const std::string& path, const std::string& option);
 
 // The folder card mode writes the fonts of `card` into: beside it, named
 // after the card's file name without its last extension, "mycard-fonts".

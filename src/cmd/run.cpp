@@ -128,7 +128,7 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   const std::vector<AnkGlyph> ank_glyphs = import_ank_glyphs(conversion, path_of(conversion, font.ank_font));
 
   console_line("image_filename", options.image);
-  Bytes image = read_card_image(options.image);
+  Bytes image = read_card_image(options.image, "-image");
   if (has_copier_header(image.size())) image.erase(0, copier_header_size);
   conversion.image_version = card_version(image);
   std::string font_name(font.font_name);

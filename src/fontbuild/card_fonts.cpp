@@ -33,7 +33,7 @@ const KitFile& kit_file(const CardKit& kit, FileKey key) {
 }
 
 void check_size(const std::string& card_name, const std::string& card) {
-  if (card.size() > card_size_limit()) card_too_large_stop(card_name, card.size());
+  if (card.size() > card_size_limit()) card_too_large_stop(card_name, card.size(), {});
 }
 
 // One type's run, as the command line's batch run with dotkiln's own

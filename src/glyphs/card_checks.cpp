@@ -24,13 +24,14 @@ bool first_kanji_is_blank(const Bytes& image, const FontTypeRow& font) {
 
 std::size_t card_size_limit() { return run_file_row(FileKey::image).read_limit; }
 
-void card_too_large_stop(const std::string& card_name, std::size_t known_size) {
+void card_too_large_stop(const std::string& card_name, std::size_t known_size, const std::string& option) {
   const std::size_t limit = card_size_limit();
   const std::string size =
       known_size > limit ? std::to_string(known_size) + " bytes" : "more than " + size_limit_text(limit);
   error_stop(shown_path(card_name) + ": the file holds " + size + ", but a System Card image holds " +
              std::to_string(card_size) + " bytes (" + std::to_string(card_size + copier_header_size) +
-             " with a copier header): give the dump of a System Card with -image, not a CD image");
+             " with a copier header): give the dump of a System Card" + (option.empty() ? "" : " with " + option) +
+             ", not a CD image");
 }
 
 bool has_copier_header(std::size_t size) { return size % rom_bank_size == copier_header_size; }

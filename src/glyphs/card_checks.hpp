@@ -20,8 +20,9 @@ inline constexpr std::size_t card_size = 256 * 1024;
 std::size_t card_size_limit();
 
 // The error stop of an image over the limit, naming `card_name` with the
-// size it has (`known_size`, 0 when unknown) and what to give instead.
-[[noreturn]] void card_too_large_stop(const std::string& card_name, std::size_t known_size);
+// size it has (`known_size`, 0 when unknown) and what to give instead (with
+// `option`, "-image", when the image was given with one; empty when not).
+[[noreturn]] void card_too_large_stop(const std::string& card_name, std::size_t known_size, const std::string& option);
 
 // Whether an image of `size` bytes starts with a copier header.
 bool has_copier_header(std::size_t size);

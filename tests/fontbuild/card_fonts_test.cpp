@@ -110,7 +110,7 @@ TEST(CardFonts, SurveyShowsSizeCopierHeaderAndVersion) {
 TEST(CardFonts, BadCardOrKitFileStopsNamingIt) {
   const std::string too_large =
       "card.bin: the file holds 5242880 bytes, but a System Card image holds 262144 bytes (262656 with a copier header): "
-      "give the dump of a System Card with -image, not a CD image";
+      "give the dump of a System Card, not a CD image";
   struct Case {
     const char* what;
     std::string card;
