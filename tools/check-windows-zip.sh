@@ -77,6 +77,19 @@ for type in 12 16 12a8 16k12; do
     fi
   done
 done
+# The card dropped on dotkiln.exe: one argument, from a folder that is not
+# the program's, gives the fonts the Linux build's card mode gives.
+mkdir -p "$work/elsewhere" "$work/linux-card"
+cp "$sample/system_card.pce" "$work/linux-card/card.pce"
+"$linux" "$work/linux-card/card.pce" > "$work/linux-card.log"
+if ! (cd "$work/elsewhere" && wine "$folder/dotkiln.exe" 'D:\dumps\card.pce' > "$work/card-mode.log" 2>&1); then
+  echo "FAIL the card dropped on dotkiln.exe:" >&2
+  cat "$work/card-mode.log" >&2
+  failures=$((failures + 1))
+elif ! diff -r "$work/linux-card/card-fonts" "$work/d/dumps/card-fonts" >&2; then
+  echo "FAIL the card dropped on dotkiln.exe gave other fonts than the Linux build's card mode" >&2
+  failures=$((failures + 1))
+fi
 if [ "$failures" -gt 0 ]; then
   echo "the zip's README commands failed $failures times (details in $work)" >&2
   exit 1
