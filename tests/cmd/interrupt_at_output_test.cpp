@@ -10,7 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
+#include <string_view>
 #include <thread>
 
 #ifndef _WIN32
@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 extern char** environ;
 #endif
@@ -81,6 +82,7 @@ Ended interrupt_while_blocked(const std::vector<std::string>& args, const std::s
                               int signal) {
   Ended ended;
   TempDir capture;
+  TempDir temporary;  // the run's temporary folder, where its claims go
   write_file(capture.file("in"), "");
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
@@ -104,6 +106,13 @@ Ended interrupt_while_blocked(const std::vector<std::string>& args, const std::s
   std::vector<char*> argv;
   for (std::string& argument : argv_text) argv.push_back(argument.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment_text = {"TMPDIR=" + temporary.path()};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with("TMPDIR=")) environment_text.emplace_back(*entry);
+  }
+  std::vector<char*> environment;
+  for (std::string& entry : environment_text) environment.push_back(entry.data());
+  environment.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, capture.file("in").c_str(), O_RDONLY, 0);
@@ -112,7 +121,7 @@ Ended interrupt_while_blocked(const std::vector<std::string>& args, const std::s
                                    0644);
   posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
   pid_t pid = 0;
-  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
   ::close(ends[1]);
   if (started != 0) {
@@ -144,13 +153,17 @@ Ended interrupt_while_blocked(const std::vector<std::string>& args, const std::s
   EXPECT_GE(piped.size(), filled);
   ended.blocked_stream = piped.substr(std::min(filled, piped.size()));
   ended.other_stream = read_file(capture.file("other"));
+  // The claims went with the run.
+  EXPECT_EQ(testing::list_dir(temporary.path()), std::vector<std::string>{});
   return ended;
 }
 
-// A copy of the sample, whose dotkiln.json a bare run takes.
+// A copy of the sample's files, whose dotkiln.json a bare run takes (its
+// outputs go into a folder, which an earlier test may have left there).
 void copy_sample(const TempDir& dir) {
-  for (const auto& entry : std::filesystem::directory_iterator(DOTKILN_SAMPLE_DIR))
-    std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+  for (const auto& entry : std::filesystem::directory_iterator(DOTKILN_SAMPLE_DIR)) {
+    if (entry.is_regular_file()) std::filesystem::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+  }
 }
 #endif
 
