@@ -8,8 +8,9 @@
 card-run gives a copy of CARD in the folder WORK (emptied first) to card
 mode, `DOTKILN card.pce`, which writes WORK/card-fonts. card checks one font
 type of card mode's output: STEM.bdf is the source the expectations are read
-from, STEM.ttf and STEM.otb are checked as below, and STEM.woff2 passes the
-Sanitizer (no warning either) and holds the TrueType font's tables.
+from, and FreeType must draw each of its glyphs so; STEM.ttf and STEM.otb
+are checked as below, and STEM.woff2 passes the Sanitizer (no warning
+either) and holds the TrueType font's tables.
 
 EXPECTED, written by the test that built the two fonts, holds lines
 `pixel_size N`, `ascent N`, `descent N`, `family NAME`, `spacing NAME` and
@@ -384,6 +385,8 @@ def main_card(folder, stem, report):
     family = TTFont(ttf)["name"].getName(1, 3, 1, 0x409)
     settings, glyphs = expected_from_bdf(base + ".bdf", family.toUnicode() if family else "")
     problems = check(ttf, bitmap_only, settings, glyphs, report)
+    # The BDF font too, as X and fontconfig read it: through FreeType.
+    problems += drawing_problems(base + ".bdf", settings, glyphs, embedded=True)
     _, sanitizer_problems = font_clients.sanitizer(woff2, warnings_fail=True)
     problems += sanitizer_problems + web_font.table_differences(ttf, woff2)
     print("%s: %d glyphs, %d problems" % (stem, len(glyphs), len(problems)))
