@@ -532,6 +532,39 @@ TEST(RunFaults, OutputsThatCannotBeCreated) {
   });
 }
 
+// Every finished font whose folder is missing is the same mistake, with the
+// same status, whichever builder makes the fonts; nothing is written.
+TEST(RunFaults, FinishedFontsWhoseFolderIsMissing) {
+  const std::string font = path_join("fonts", "font");
+  const struct {
+    std::string name;
+    std::function<void(Workspace&)> prepare;
+    std::vector<std::string> args;
+    std::string message;
+  } fonts[] = {
+      {"-ttf", [](Workspace&) {}, {"-ttf", font + ".ttf"}, font + ".ttf (-ttf, the finished font)"},
+      {"batch.otb", [&](Workspace& w) { w.config["batch"]["otb"] = font + ".otb"; }, {},
+       font + ".otb (\"batch\".\"otb\", the bitmap-only OpenType font)"},
+      {"batch.woff2", [&](Workspace& w) { w.config["batch"]["woff2"] = font + ".woff2"; }, {},
+       font + ".woff2 (\"batch\".\"woff2\", the WOFF2 web font)"},
+  };
+  std::vector<FaultCase> cases;
+  for (const char* builder : {"tools", "dotkiln"}) {
+    for (const auto& f : fonts) {
+      auto prepare = [&f, builder](Workspace& w) {
+        w.config["batch"]["builder"] = builder;
+        f.prepare(w);
+      };
+      std::vector<std::string> args{"-batch"};
+      args.insert(args.end(), f.args.begin(), f.args.end());
+      cases.push_back({f.name + " by " + builder, prepare, args, 1,
+                       f.message + ": its folder does not exist; create it, or name a file in a folder that does\n",
+                       expect_no_bdf});
+    }
+  }
+  run_cases(cases);
+}
+
 // The patched OS/2 dump, the one output of batch mode.
 TEST(RunFaults, PatchedOsTwoDump_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
