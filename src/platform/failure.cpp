@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/hex_digits.hpp"
+
 namespace dotkiln {
 
 std::string Failure::text() const { return operation + " " + shown_path(path) + ": " + reason; }
@@ -27,10 +29,7 @@ std::string shown_path(const std::string& path) {
       case '\b': shown += "\\b"; break;
       default:
         if (byte < 0x20 || byte == 0x7F) {
-          constexpr char digits[] = "0123456789ABCDEF";
-          shown += "\\x";
-          shown += digits[byte >> 4];
-          shown += digits[byte & 0xF];
+          append_hex_escape(shown, byte);
         } else {
           shown += character;
         }
