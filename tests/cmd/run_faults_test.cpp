@@ -1298,7 +1298,7 @@ TEST(OwnBuilder, BadSettingsStopBeforeAnythingIsWritten) {
        clash("pcengine_12.ttf (-ttf, the finished font)", "the finished font",
              "pcengine_12.ttf (\"batch\".\"otb\", the bitmap-only OpenType font)", "the bitmap-only OpenType font"),
        nothing_written},
-      {"otb in a folder that does not exist", own_with_otb(path_join("fonts", "font.otb")), {"-batch"}, 2,
+      {"otb in a folder that does not exist", own_with_otb(path_join("fonts", "font.otb")), {"-batch"}, 1,
        path_join("fonts", "font.otb") + " (\"batch\".\"otb\", the bitmap-only OpenType font): its folder does not "
        "exist; create it, or name a file in a folder that does\n",
        nothing_written},
