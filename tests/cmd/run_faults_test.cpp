@@ -320,6 +320,14 @@ TEST(RunFaults, ControlCharacterInAPath) {
        {}, 1,
        "out\\tiles/out.bdf (\"outputBdf\", the BDF font): its folder does not exist; create it, or name a file in a "
        "folder that does (\"outputBdf\" in dotkiln.json: the path holds a tab (\\t)" + escape + ")\n"},
+      // One spelling of a byte in every message of the run: a key and a path.
+      {"an escape character in a key and in a path",
+       [](Workspace& w) { w.config["\x1b" "fontType"] = "12", w.config["data"]["cp932Table"] = "tables\x1b.txt"; },
+       {}, 2,
+       "warning: dotkiln.json: unknown key \"\\x1bfontType\" is left out; did you mean \"fontType\"?\n"
+       "open tables\\x1b.txt: " + testing::system_reason("No such file or directory", 123) +
+           " (\"data\".\"cp932Table\" in dotkiln.json; the path holds the control character \\x1b" + escape +
+           "; relative paths are taken from the working directory @)\n"},
   });
 }
 
