@@ -107,7 +107,7 @@ Bytes read_card_image(const std::string& path, const std::string& option) {
 }
 
 std::string fonts_folder_of(const std::string& card) {
-  const std::size_t name_start = card.find_last_of(path_separator == '/' ? "/" : "\\/") + 1;  // npos + 1 is 0
+  const std::size_t name_start = last_step_start(card);
   std::string name = card.substr(name_start);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);

@@ -300,8 +300,7 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
   if (tile_folder != nullptr) {
     for (const RunFile& file : files) {
       if (!names_a_place(file)) continue;
-      const std::size_t last = file.path.find_last_of(path_separator == '/' ? "/" : "\\/");
-      const std::string name = last == std::string::npos ? file.path : file.path.substr(last + 1);
+      const std::string name = file.path.substr(last_step_start(file.path));
       if (is_tile_like_name(name) && lies_in_folder(file.path, tile_folder->path)) {
         const std::string folder =
             tile_folder->path.empty() ? "the working directory" : shown_path(tile_folder->path);
