@@ -154,7 +154,7 @@ void check_tile_folder(const RunFile& folder, const std::vector<std::int32_t>& t
   for (std::int32_t code : tile_codes) {
     const std::string tile = path_join(folder.path, pbm_tile_name(code));
     check_tile(folder, tile, "a tile", known);
-    if (batch) check_tile(folder, tile.substr(0, tile.size() - 4) + ".svg", "an outline", known);
+    if (batch) check_tile(folder, outline_of_tile(tile), "an outline", known);
   }
 }
 
