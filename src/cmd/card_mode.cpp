@@ -118,7 +118,8 @@ void card_mode_run(const std::string& card) {
   const InterruptWatch interrupts;
   const Bytes image = read_card_image(card, {});
   const CardKit kit = read_input_kit();
-  const std::vector<FontType> types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
+  std::vector<FontType> types;
+  for (const FontTypeRow& row : font_types) types.push_back(row.size);
   const std::string folder = fonts_folder_of(card);
   const std::string version = survey_card(card, image).version;
   std::vector<std::string> names;

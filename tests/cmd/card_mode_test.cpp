@@ -22,7 +22,12 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-const std::vector<FontType> all_types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
+// Every font type of the table.
+const std::vector<FontType> all_types = [] {
+  std::vector<FontType> types;
+  for (const FontTypeRow& row : font_types) types.push_back(row.size);
+  return types;
+}();
 
 // The build's kit, which the program in the build tree reads: the files its
 // configurations name (under the folder installing puts them in), in its folder.

@@ -39,7 +39,12 @@ CardKit sample_kit() {
 
 std::int64_t made_at() { return font_date(std::getenv("SOURCE_DATE_EPOCH")); }
 
-const std::vector<FontType> all_types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
+// Every font type of the table.
+const std::vector<FontType> all_types = [] {
+  std::vector<FontType> types;
+  for (const FontTypeRow& row : font_types) types.push_back(row.size);
+  return types;
+}();
 
 TEST(CardFonts, EachTypeEqualsWhatTheBatchRunWithDotkilnsBuilderWrites) {
   const std::string card = read_file(sample_file("system_card.pce"));
