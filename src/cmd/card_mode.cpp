@@ -30,9 +30,12 @@ struct KitInput {
   KitFile CardKit::*file;
 };
 constexpr KitInput kit_inputs[] = {
-    {FileKey::shift_jis_table, &CardKit::shift_jis_table}, {FileKey::bdf_header_12, &CardKit::bdf_header_12},
-    {FileKey::bdf_header_16, &CardKit::bdf_header_16},     {FileKey::ank_font_6x12, &CardKit::ank_font_6x12},
-    {FileKey::ank_font_8x16, &CardKit::ank_font_8x16},     {FileKey::ank_font_8x12, &CardKit::ank_font_8x12},
+    {FileKey::shift_jis_table, &CardKit::shift_jis_table},
+    {FileKey::bdf_header_12, &CardKit::bdf_header_12},
+    {FileKey::bdf_header_16, &CardKit::bdf_header_16},
+    {FileKey::ank_font_6x12, &CardKit::ank_font_6x12},
+    {FileKey::ank_font_8x16, &CardKit::ank_font_8x16},
+    {FileKey::ank_font_8x12, &CardKit::ank_font_8x12},
 };
 
 // The kit that goes with the program: the first of its places that holds

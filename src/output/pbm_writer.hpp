@@ -14,7 +14,7 @@ namespace dotkiln {
 void write_tile(std::int32_t code, const GlyphPattern& pattern, const std::string& tile_directory);
 
 // The tile's file name for a code point, "u%04x.pbm": the one place that
-// names tiles.
+// names tiles, and the ending every tile's name has.
 std::string pbm_tile_name(std::int32_t code);
 inline constexpr std::string_view tile_suffix = ".pbm";
 
