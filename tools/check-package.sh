@@ -127,7 +127,11 @@ run=$scratch/run
 mkdir "$run"
 cp "$sample/system_card.pce" "$run/mycard.pce"
 /usr/bin/python3 "$root/tools/check_kit_run.py" reference "$build/dotkiln" "$sample" "$reference"
-for type in 12 12a8 16k12; do
+# Every font type of the program's table (a failure to read it stops the check).
+font_types=$(cd "$root/tools" && /usr/bin/python3 -m dotkiln_tools.font_types)
+# 16 in batch mode below.
+for type in $font_types; do
+  [ "$type" != 16 ] || continue
   PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/check_kit_run.py" run "$reference" "$run" "$type" -- \
     dotkiln -font_type "$type" -image mycard.pce -config "$kit/dotkiln$type.json"
 done

@@ -61,7 +61,9 @@ same() {
     fail "$1: $2 differs (diff $work/linux/$1.$2 $work/windows/$1.$2)"
 }
 
-for type in 12 16 12a8 16k12; do
+# Every font type of the program's table (a failure to read it stops the check).
+font_types=$(cd "$root/tools" && /usr/bin/python3 -m dotkiln_tools.font_types)
+for type in $font_types; do
   for verbose in "" -verbose; do
     case_name=$type$verbose
     args=(-font_type "$type" -config "dotkiln$type.json" -image system_card.pce)

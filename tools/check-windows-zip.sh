@@ -65,7 +65,9 @@ export WINEPATH='C:\Python\Scripts'
 
 /usr/bin/python3 "$root/tools/check_kit_run.py" reference "$linux" "$sample" "$work/reference"
 failures=0
-for type in 12 16 12a8 16k12; do
+# Every font type of the program's table (a failure to read it stops the check).
+font_types=$(cd "$root/tools" && /usr/bin/python3 -m dotkiln_tools.font_types)
+for type in $font_types; do
   log=$work/stand-ins-$type.log
   export DOTKILN_STAND_IN_LOG=$log
   if ! /usr/bin/python3 "$root/tools/check_kit_run.py" run "$work/reference" "$folder" "$type" -- \

@@ -77,9 +77,9 @@ def expected_records(font_type, sample, config):
     row = FONT_TYPES[font_type]
     ank_height, ank_width, ank_key, kanji_font, kanji_size = (row.ank_height, row.ank_width, row.ank_key,
                                                               row.kanji_font, row.kanji_size)
-    wide = font_type in ("12a8", "16k12")
+    wide = ank_key == "bdfFont8x12"
     mapping = card_layout.full_width_ank_map() if wide else {a: a for a in range(0x20, 0x7F)}
-    k12 = font_type == "16k12"
+    k12 = kanji_size != row.pixel_size
     out = []
     ank = read_bdf(os.path.join(sample, config["data"][ank_key]))
     for g in ank.glyphs:
@@ -95,7 +95,7 @@ def expected_records(font_type, sample, config):
         if k12:
             cells = place_in_16(cells, 16, 2, 11)
         out.append((table.get(card_layout.jis_to_sjis(jis), 0), cells, 1024, "JIS 0x%04X" % jis))
-    extra = rows_from_values(EXTRA16, 16) if font_type == "16" else rows_from_values(EXTRA12, 12)
+    extra = rows_from_values(EXTRA16, 16) if kanji_size == 16 else rows_from_values(EXTRA12, 12)
     if k12:
         extra = place_in_16(extra, 16, 2, 11)
     out.append((table.get(card_layout.jis_to_sjis(card_layout.EXTRA_JIS), 0), extra, 1024, "extra glyph"))
@@ -151,7 +151,7 @@ def main(argv):
         return 1
 
     expected = expected_records(font_type, sample, config)
-    with open(config["data"]["bdfHeader16" if font_type in ("16", "16k12") else "bdfHeader12"], "rb") as f:
+    with open(config["data"]["bdfHeader%d" % FONT_TYPES[font_type].pixel_size], "rb") as f:
         header = f.read()
     output = read_bdf(os.path.join(work, config["outputBdf"]))
     problems = []

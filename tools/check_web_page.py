@@ -26,6 +26,8 @@ as skipped: the page is built only where emscripten is installed.
 """
 
 import base64
+import datetime
+import io
 import json
 import os
 import pathlib
@@ -36,13 +38,15 @@ import sys
 import time
 import zipfile
 
+from fontTools.ttLib import TTFont
 from PIL import Image
 
 from check_browser_specimen import compare
 from dotkiln_tools import browser, devtools
+from dotkiln_tools.font_types import FONT_TYPES
 
 SKIPPED = 77
-TYPES = ("12", "16", "12a8", "16k12")
+TYPES = tuple(FONT_TYPES)
 SUFFIXES = (".bdf", ".ttf", ".otb", ".woff2")
 BUILD_TIMEOUT = 300  # seconds for the four types; about 20 here
 JAPANESE = "カードのデータはこのコンピューターの外に出ません"
@@ -202,6 +206,10 @@ def check(page_path, dotkiln, kit_dir, card, work):
         page.wait_for(state_in("waiting", "error"), 60)
         problems.check(page.evaluate("document.body.dataset.state") == "waiting",
                        "the page did not start: %s" % text_of(page, "error"))
+        offered = page.evaluate('Array.from(document.querySelectorAll(\'input[name="type"]\'), '
+                                '(box) => box.parentElement.querySelector("b").textContent).join(" ")')
+        problems.check(offered == " ".join(TYPES),
+                       "the page offers the font types %r, not the program's %r" % (offered, " ".join(TYPES)))
 
         step("2. the sample card on the page's file input, all four types")
         set_file(page, card)
@@ -230,8 +238,14 @@ def check(page_path, dotkiln, kit_dir, card, work):
             with zipfile.ZipFile(zip_path) as archive:
                 problems.check(archive.testzip() is None, "the zip's CRC of a file is wrong")
                 held = {info.filename: archive.read(info) for info in archive.infolist()}
+                dates = {info.date_time for info in archive.infolist()}
             problems.check(held == expected, "the zip holds %s, not the command line's files"
                            % sorted(held))
+            # Each file is dated as the fonts date themselves (head.created, seconds since 1904).
+            ttf = next(data for name, data in sorted(expected.items()) if name.endswith(".ttf"))
+            made = datetime.datetime(1904, 1, 1) + datetime.timedelta(seconds=TTFont(io.BytesIO(ttf))["head"].created)
+            problems.check(dates == {made.timetuple()[:6]}, "the zip's files are dated %s, not as the fonts (%s)"
+                           % (sorted(dates), made.isoformat()))
         print("%d files compared with the command line's, and the zip" % len(expected))
 
         step("3. the preview's grid at the font's own size against the BDF font")

@@ -6,7 +6,8 @@
 
 `kit` writes the C++ source that holds the input kit's files the page's core
 reads (the table, the BDF headers, the ANK fonts) and the font version the
-kit's configurations give, from the build's kit in KIT_DIR.
+kit's configurations give, from the build's kit in KIT_DIR: each file as the
+kit's configuration names it.
 
 `page` puts the page together: PAGE_DIR's page.html with its style sheet
 (page.css), its script (page.js), the engine emscripten made (ENGINE_JS, and
@@ -19,9 +20,10 @@ import json
 import os
 import sys
 
-KIT_FILES = (("shift_jis_table", "cp932.txt"), ("bdf_header_12", "header12.bdf"),
-             ("bdf_header_16", "header16.bdf"), ("ank_font_6x12", "ank6x12.bdf"),
-             ("ank_font_8x16", "ank8x16.bdf"), ("ank_font_8x12", "ank8x12.bdf"))
+# The page kit's members, by the configuration key under "data" that names each file.
+KIT_FILES = (("shift_jis_table", "cp932Table"), ("bdf_header_12", "bdfHeader12"),
+             ("bdf_header_16", "bdfHeader16"), ("ank_font_6x12", "bdfFont6x12"),
+             ("ank_font_8x16", "bdfFont8x16"), ("ank_font_8x12", "bdfFont8x12"))
 VERSION_FROM = "dotkiln16.json"
 
 
@@ -59,17 +61,24 @@ def cpp_literal(data):
     return "\n".join(lines)
 
 
+def kit_names(config):
+    """The kit's file names by member: the last step of each path the
+    configuration gives (it may name the folder the kit is installed in)."""
+    return [(member, config["data"][key].replace("\\", "/").rsplit("/", 1)[-1]) for member, key in KIT_FILES]
+
+
 def kit_source(kit_dir):
     config = json.loads(read(os.path.join(kit_dir, VERSION_FROM)))
     version = config["batch"]["fontVersion"]
+    names = kit_names(config)
     parts = ['// Written by web/make_page.py from the build\'s input kit.',
              '#include "kit_files.hpp"', '', 'namespace dotkiln {', '', 'namespace {', '']
-    for index, (_, name) in enumerate(KIT_FILES):
+    for index, (_, name) in enumerate(names):
         data = read(os.path.join(kit_dir, name))
         parts.append("constexpr char file_%d[] =\n%s;" % (index, cpp_literal(data)))
         parts.append("constexpr std::size_t size_%d = %d;" % (index, len(data)))
     parts += ['', '}  // namespace', '', 'CardKit page_kit() {', '  CardKit kit;']
-    for index, (member, name) in enumerate(KIT_FILES):
+    for index, (member, name) in enumerate(names):
         parts.append('  kit.%s = {"%s", std::string(file_%d, size_%d)};' % (member, name, index, index))
     parts += ['  kit.font_version = "%s";' % version, '  return kit;', '}', '', '}  // namespace dotkiln', '']
     return "\n".join(parts)

@@ -99,7 +99,6 @@
       noEngine: "このブラウザーでは変換器を起動できませんでした：{0}",
     },
   };
-  const TYPE_NAMES = ["12", "16", "12a8", "16k12"];
   // Far above any card (262656 bytes): a larger file is not read at all.
   const READ_LIMIT = 64 * 1024 * 1024;
   const SCALES = [1, 2, 4];
@@ -112,6 +111,8 @@
   const state = {
     language: "en",
     engine: null,
+    typeNames: [],     // the font types by the number the engine gives them
+    fontDate: null,    // the fonts' own date, a Date
     card: null,        // {name, bytes}
     survey: null,      // {size, copierHeader, version}
     status: null,      // [text key, ...arguments] of the progress line
@@ -211,7 +212,7 @@
     for (const set of state.sets) {
       for (const warning of set.warnings) {
         const item = document.createElement("li");
-        item.textContent = text("warningOf", TYPE_NAMES[set.type]) + warning;
+        item.textContent = text("warningOf", state.typeNames[set.type]) + warning;
         list.append(item);
       }
     }
@@ -228,7 +229,7 @@
     body.textContent = "";
     for (const set of state.sets) {
       const row = body.insertRow();
-      row.insertCell().textContent = TYPE_NAMES[set.type];
+      row.insertCell().textContent = state.typeNames[set.type];
       const cell = row.insertCell();
       for (const file of set.files) {
         const link = document.createElement("a");
@@ -242,7 +243,7 @@
     const choice = $("preview-type");
     const chosen = choice.value;
     choice.textContent = "";
-    for (const set of state.sets) choice.add(new Option(TYPE_NAMES[set.type], String(set.type)));
+    for (const set of state.sets) choice.add(new Option(state.typeNames[set.type], String(set.type)));
     if (state.sets.some((set) => String(set.type) === chosen)) choice.value = chosen;
     renderPreview();
   }
@@ -440,7 +441,9 @@ self.onmessage = async (event) => {
   }
 
   function zipOf(files) {
-    const DOS_TIME = 0, DOS_DATE = ((2024 - 1980) << 9) | (1 << 5) | 1;  // the fonts' own date, 2024-01-01
+    const date = state.fontDate;  // the fonts' own date, in the zip's two-second steps
+    const DOS_TIME = (date.getUTCHours() << 11) | (date.getUTCMinutes() << 5) | (date.getUTCSeconds() >> 1);
+    const DOS_DATE = ((date.getUTCFullYear() - 1980) << 9) | ((date.getUTCMonth() + 1) << 5) | date.getUTCDate();
     const parts = [], central = [];
     let offset = 0;
     const header = (size, fill) => {
@@ -484,7 +487,7 @@ self.onmessage = async (event) => {
 
   // --- the preview ----------------------------------------------------------------
 
-  const familyOf = (type) => "dotkiln preview " + TYPE_NAMES[type];
+  const familyOf = (type) => "dotkiln preview " + state.typeNames[type];
 
   // The glyphs of a BDF font in its order, with the font's ascent and height.
   function bdfGlyphs(bytes) {
@@ -562,6 +565,22 @@ self.onmessage = async (event) => {
 
   // --- start ------------------------------------------------------------------------
 
+  // The font types and the fonts' date, as the core has them: a box for each type.
+  function takeFacts(engine) {
+    const lines = ask(engine, () => engine._dotkiln_facts(), "", new Uint8Array(0)).lines;
+    state.fontDate = new Date(Number(lines.pop()) * 1000);
+    state.typeNames = lines;
+    for (const [number, name] of lines.entries()) {
+      const label = document.createElement("label");
+      const box = Object.assign(document.createElement("input"), {type: "checkbox", name: "type", value: String(number),
+                                                                  checked: true});
+      const words = Object.assign(document.createElement("span"), {textContent: text("type" + name)});
+      words.dataset.text = "type" + name;
+      label.append(box, " ", Object.assign(document.createElement("b"), {textContent: name}), " ", words);
+      $("types").append(label);
+    }
+  }
+
   let engineReady;
   function start() {
     const preferred = (navigator.languages || [navigator.language || "en"])
@@ -580,6 +599,7 @@ self.onmessage = async (event) => {
         },
         print() {}, printErr() {}});
     }).then((engine) => {
+      takeFacts(engine);
       state.engine = engine;
       if (!state.card) {
         setStatus(null);

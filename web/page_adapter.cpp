@@ -14,6 +14,7 @@
 #include "fontbuild/card_fonts.hpp"
 #include "fontbuild/run_font_source.hpp"
 #include "kit_files.hpp"
+#include "mapping/font_type.hpp"
 #include "platform/stop.hpp"
 
 namespace {
@@ -64,11 +65,23 @@ EMSCRIPTEN_KEEPALIVE PageAnswer* dotkiln_survey(const char* card_name, const cha
   });
 }
 
-// The fonts of one type (0: 12, 1: 16, 2: 12a8, 3: 16k12, as FontType
-// numbers them), dated as the command line dates them without SOURCE_DATE_EPOCH.
+// What the page shows of the core before a card: the font types' option
+// values, in the order of their table, which numbers them for dotkiln_fonts,
+// and then the fonts' date (seconds since 1970, as the command line dates
+// them without SOURCE_DATE_EPOCH).
+EMSCRIPTEN_KEEPALIVE PageAnswer* dotkiln_facts() {
+  return answer_of([&](PageAnswer& answer) {
+    for (const dotkiln::FontTypeRow& row : dotkiln::font_types) answer.lines.emplace_back(row.option_value);
+    answer.lines.push_back(std::to_string(dotkiln::fixed_font_date));
+  });
+}
+
+// The fonts of one type (its row in the font types' table), dated as the
+// command line dates them without SOURCE_DATE_EPOCH.
 EMSCRIPTEN_KEEPALIVE PageAnswer* dotkiln_fonts(const char* card_name, const char* card, std::size_t size, int type) {
   return answer_of([&](PageAnswer& answer) {
-    if (type < 0 || type > 3) dotkiln::fatal_stop("no font type numbered " + std::to_string(type));
+    if (type < 0 || static_cast<std::size_t>(type) >= dotkiln::font_types.size())
+      dotkiln::fatal_stop("no font type numbered " + std::to_string(type));
     std::vector<dotkiln::CardFontSet> sets =
         dotkiln::card_fonts(card_name, std::string(card, size), dotkiln::page_kit(),
                             {static_cast<dotkiln::FontType>(type)}, dotkiln::fixed_font_date);

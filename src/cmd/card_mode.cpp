@@ -24,24 +24,22 @@ namespace dotkiln {
 
 namespace {
 
-// The kit's inputs, by the names tools/dotkiln_tools/kit.py gives them.
+// The kit's inputs, each with the member of the card kit that holds it.
 struct KitInput {
   FileKey key;
-  const char* name;
   KitFile CardKit::*file;
 };
 constexpr KitInput kit_inputs[] = {
-    {FileKey::shift_jis_table, "cp932.txt", &CardKit::shift_jis_table},
-    {FileKey::bdf_header_12, "header12.bdf", &CardKit::bdf_header_12},
-    {FileKey::bdf_header_16, "header16.bdf", &CardKit::bdf_header_16},
-    {FileKey::ank_font_6x12, "ank6x12.bdf", &CardKit::ank_font_6x12},
-    {FileKey::ank_font_8x16, "ank8x16.bdf", &CardKit::ank_font_8x16},
-    {FileKey::ank_font_8x12, "ank8x12.bdf", &CardKit::ank_font_8x12},
+    {FileKey::shift_jis_table, &CardKit::shift_jis_table},
+    {FileKey::bdf_header_12, &CardKit::bdf_header_12},
+    {FileKey::bdf_header_16, &CardKit::bdf_header_16},
+    {FileKey::ank_font_6x12, &CardKit::ank_font_6x12},
+    {FileKey::ank_font_8x16, &CardKit::ank_font_8x16},
+    {FileKey::ank_font_8x12, &CardKit::ank_font_8x12},
 };
 
 // The kit that goes with the program: the first of its places that holds
-// the kit's configuration of the first font type. Its inputs, read with the
-// limits of the run's own, and the font version that configuration gives.
+// the kit's configuration of the first font type, read as read_kit reads it.
 CardKit read_input_kit() {
   const std::vector<std::string> places = input_kit_places();
   const std::string marker = kit_configuration_name(font_types[0]);
@@ -55,16 +53,7 @@ CardKit read_input_kit() {
                "it is not in " + (looked.empty() ? std::string("the program's folder") : looked) +
                ": install dotkiln again, or run with -config and -image");
   }
-  CardKit kit;
-  for (const KitInput& input : kit_inputs) {
-    const std::string path = path_join(*found, input.name);
-    kit.*input.file = {path, stop_on_failure(StopKind::fatal, [&] {
-                         return read_whole_file(path, run_file_row(input.key).read_limit);
-                       })};
-  }
-  const std::string version = load_config(path_join(*found, marker)).batch.font_version;
-  if (!version.empty()) kit.font_version = version;
-  return kit;
+  return read_kit(*found, marker);
 }
 
 // The folder's entries must all be names this run writes, each a regular
@@ -95,6 +84,20 @@ void check_fonts_folder(const std::string& folder, const std::vector<std::string
 
 }  // namespace
 
+CardKit read_kit(const std::string& folder, const std::string& configuration) {
+  const Configuration config = load_config(path_join(folder, configuration));
+  CardKit kit;
+  for (const KitInput& input : kit_inputs) {
+    const RunFileRow& row = run_file_row(input.key);
+    // Installed, the configuration names the kit's folder: the file is read beside it all the same.
+    const std::string named = setting_value(row, config);
+    const std::string path = path_join(folder, named.substr(last_step_start(named)));
+    kit.*input.file = {path, stop_on_failure(StopKind::fatal, [&] { return read_whole_file(path, row.read_limit); })};
+  }
+  if (!config.batch.font_version.empty()) kit.font_version = config.batch.font_version;
+  return kit;
+}
+
 Bytes read_card_image(const std::string& path, const std::string& option) {
   std::size_t known_size = 0;
   try {
@@ -107,7 +110,7 @@ Bytes read_card_image(const std::string& path, const std::string& option) {
 }
 
 std::string fonts_folder_of(const std::string& card) {
-  const std::size_t name_start = card.find_last_of(path_separator == '/' ? "/" : "\\/") + 1;  // npos + 1 is 0
+  const std::size_t name_start = last_step_start(card);
   std::string name = card.substr(name_start);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos && dot > 0) name.resize(dot);
@@ -118,7 +121,8 @@ void card_mode_run(const std::string& card) {
   const InterruptWatch interrupts;
   const Bytes image = read_card_image(card, {});
   const CardKit kit = read_input_kit();
-  const std::vector<FontType> types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
+  std::vector<FontType> types;
+  for (const FontTypeRow& row : font_types) types.push_back(row.size);
   const std::string folder = fonts_folder_of(card);
   const std::string version = survey_card(card, image).version;
   std::vector<std::string> names;

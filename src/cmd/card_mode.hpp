@@ -4,6 +4,7 @@
 // folder "<card stem>-fonts" beside the card.
 #include <string>
 
+#include "fontbuild/card_fonts.hpp"
 #include "glyphs/system_card.hpp"
 
 namespace dotkiln {
@@ -14,6 +15,12 @@ namespace dotkiln {
 // is gone. `option` is the one that gave it ("-image"), empty for a card
 // given alone.
 Bytes read_card_image(const std::string& path, const std::string& option);
+
+// The input kit in `folder` as `configuration`, one of the kit's
+// configurations there, names it: each input it names, read from `folder`
+// with the limits of the run's own, and the font version it gives. Any
+// failure is a fatal stop.
+CardKit read_kit(const std::string& folder, const std::string& configuration);
 
 // The folder card mode writes the fonts of `card` into: beside it, named
 // after the card's file name without its last extension, "mycard-fonts".

@@ -10,6 +10,7 @@
 #include "mapping/run_files.hpp"
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
+#include "platform/hex_digits.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -272,9 +273,8 @@ std::size_t first_invalid_utf8(const std::string& text) {
 }
 
 std::string hex_byte(char byte) {
-  constexpr char digits[] = "0123456789ABCDEF";
   const auto value = static_cast<unsigned char>(byte);
-  return {digits[value >> 4], digits[value & 0xF]};
+  return {hex_digit(value >> 4, HexCase::upper), hex_digit(value, HexCase::upper)};
 }
 
 }  // namespace

@@ -21,6 +21,21 @@ namespace {
 
 bool is_output(const RunFileRow& row) { return row.role == FileRole::written || row.role == FileRole::made; }
 
+// What this run writes before it ends: what dotkiln writes, and in batch
+// mode what the programs make; the script's files are made when it runs.
+bool written_now(const RunFileRow& row, bool batch) {
+  return row.role == FileRole::written || (batch && row.role == FileRole::made);
+}
+
+// The fonts a batch run finishes with: a mistake in their place is the
+// user's, an error stop, whichever font it is.
+bool is_finished_font(const RunFileRow& row) {
+  return row.key == FileKey::finished_font || row.key == FileKey::woff2 || row.key == FileKey::bitmap_font;
+}
+
+// How a check of an output's place stops.
+StopKind place_stop(const RunFileRow& row) { return is_finished_font(row) ? StopKind::error : row.stop; }
+
 // A program named without a folder is looked up in the search path, not here.
 bool names_a_place(const RunFile& file) {
   if (file.path.empty() || file.row->role == FileRole::text || file.row->role == FileRole::tile_folder) return false;
@@ -49,9 +64,7 @@ std::string named(const RunFile& file) {
 // What stands at an output's place must be writable there without harm.
 void check_output_place(const RunFile& file, bool batch) {
   const RunFileRow& row = *file.row;
-  const bool finished =
-      row.key == FileKey::finished_font || row.key == FileKey::woff2 || row.key == FileKey::bitmap_font;
-  const StopKind kind = finished ? StopKind::error : row.stop;
+  const StopKind kind = place_stop(row);
   switch (path_kind(file.path)) {
     case PathKind::unknown:  // opening it says what is wrong
       return;
@@ -141,7 +154,7 @@ void check_tile_folder(const RunFile& folder, const std::vector<std::int32_t>& t
   for (std::int32_t code : tile_codes) {
     const std::string tile = path_join(folder.path, pbm_tile_name(code));
     check_tile(folder, tile, "a tile", known);
-    if (batch) check_tile(folder, tile.substr(0, tile.size() - 4) + ".svg", "an outline", known);
+    if (batch) check_tile(folder, outline_of_tile(tile), "an outline", known);
   }
 }
 
@@ -150,8 +163,7 @@ void check_tile_folder(const RunFile& folder, const std::vector<std::int32_t>& t
 void check_outputs_off_the_tile_folder(const std::vector<RunFile>& files, const RunFile& folder, bool batch) {
   if (folder.path.empty() || path_kind(folder.path) != PathKind::missing) return;  // there: checked as a folder
   for (const RunFile& file : files) {
-    const bool written_now = file.row->role == FileRole::written || (batch && file.row->role == FileRole::made);
-    if (!written_now || file.path.empty() || !is_folder_or_above(file.path, folder.path)) continue;
+    if (!written_now(*file.row, batch) || file.path.empty() || !is_folder_or_above(file.path, folder.path)) continue;
     stop_naming(StopKind::error,
                 named(file) + " names the tile folder " + shown_path(folder.path) + " (" + key_text(*folder.row) +
                     ") or a folder above it, which the run makes first: " + std::string(file.row->words) +
@@ -208,8 +220,8 @@ void claim_outputs(const Conversion& conversion, bool batch, OutputClaims& claim
   std::vector<std::pair<std::string, const RunFile*>> places;
   for (const RunFile& file : conversion.files) {
     const FileRole role = file.row->role;
-    const bool written_now = role == FileRole::written || role == FileRole::tile_folder || (batch && role == FileRole::made);
-    if (!written_now || (file.path.empty() && role != FileRole::tile_folder)) continue;
+    const bool to_claim = written_now(*file.row, batch) || role == FileRole::tile_folder;
+    if (!to_claim || (file.path.empty() && role != FileRole::tile_folder)) continue;
     if (path_kind(file.path) == PathKind::character_device) continue;  // many may write a device
     places.emplace_back(claim_file(file.path.empty() ? "." : file.path), &file);
   }
@@ -288,8 +300,7 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
   if (tile_folder != nullptr) {
     for (const RunFile& file : files) {
       if (!names_a_place(file)) continue;
-      const std::size_t last = file.path.find_last_of(path_separator == '/' ? "/" : "\\/");
-      const std::string name = last == std::string::npos ? file.path : file.path.substr(last + 1);
+      const std::string name = file.path.substr(last_step_start(file.path));
       if (is_tile_like_name(name) && lies_in_folder(file.path, tile_folder->path)) {
         const std::string folder =
             tile_folder->path.empty() ? "the working directory" : shown_path(tile_folder->path);
@@ -306,10 +317,8 @@ void check_run_files(const Conversion& conversion, const std::vector<std::int32_
   // when the user runs it later is left to then.
   const std::string made_folder = tile_folder != nullptr ? tile_folder->path : std::string();
   for (const RunFile& file : files) {
-    const bool written_now = file.row->role == FileRole::written || (batch && file.row->role == FileRole::made);
-    if (!written_now || file.path.empty() || folder_ready_for(file.path, made_folder)) continue;
-    const StopKind kind = file.row->key == FileKey::finished_font ? StopKind::error : file.row->stop;
-    stop_naming(kind, named(file) + ": its folder does not exist; create it, or name a file in a folder that does",
+    if (!written_now(*file.row, batch) || file.path.empty() || folder_ready_for(file.path, made_folder)) continue;
+    stop_naming(place_stop(*file.row), named(file) + ": its folder does not exist; create it, or name a file in a folder that does",
                 {file.path});
   }
   if (batch && tile_folder != nullptr) check_foreign_outlines(*tile_folder, tile_codes);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "cmd/quoted_text.hpp"
+#include "mapping/font_type.hpp"
 #include "mapping/run_files.hpp"
 
 namespace dotkiln {
@@ -20,7 +23,7 @@ struct OptionDef {
 
 // In definition order; the usage summary sorts them by name.
 const std::array<OptionDef, 6> option_defs = {{
-    {"font_type", false, "font type 12|12a8|16|16k12", &Options::font_type, nullptr},
+    {"font_type", false, "font type ", &Options::font_type, nullptr},  // and the types' option values
     {"image", false, "image filename", &Options::image, nullptr},
     {"config", false, "config (json) filename ", &Options::config, nullptr},
     {"batch", true, "batch mode", nullptr, &Options::batch},
@@ -45,6 +48,20 @@ bool parse_switch_value(const std::string& value, bool& result) {
     if (value == v) return result = false, true;
   }
   return false;
+}
+
+// The font types' option values as the usage names them: "12|12a8|16|16k12",
+// sorted as the options are.
+std::string font_type_choices() {
+  std::vector<std::string_view> values;
+  for (const FontTypeRow& row : font_types) values.push_back(row.option_value);
+  std::sort(values.begin(), values.end());
+  std::string text;
+  for (const std::string_view value : values) {
+    if (!text.empty()) text += '|';
+    text += value;
+  }
+  return text;
 }
 
 }  // namespace
@@ -132,6 +149,7 @@ std::string usage_summary(const std::string& program) {
     if (!def->is_switch) out += " string";
     out += "\n    \t";
     out += def->usage;
+    if (def->text == &Options::font_type) out += font_type_choices();
     if (!def->is_switch) {
       const std::string& default_value = defaults.*(def->text);
       if (!default_value.empty()) out += " (default " + quote_text(default_value) + ")";

@@ -3,41 +3,22 @@
 #include <cstdint>
 #include <utf8proc.h>
 
+#include "platform/hex_digits.hpp"
+
 namespace dotkiln {
 
 namespace {
 
-constexpr char hex_digits[] = "0123456789abcdef";
-
-// Hand-written strict UTF-8 decoder: overlong forms, surrogates and values
-// above U+10FFFF are invalid, and only the first byte of an invalid sequence
-// is consumed, so every stray byte gets its own \xNN.
+// The code point at `i` and its length in bytes, or 0 where the bytes are
+// not UTF-8 (overlong forms, surrogates, values above U+10FFFF, a cut-off
+// sequence): then only the first byte is taken, so each stray byte gets its own \xNN.
 int decode_utf8(std::string_view s, std::size_t i, std::int32_t& cp) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b0 = byte(i);
-  if (b0 < 0x80) {
-    cp = b0;
-    return 1;
-  }
-  int length;
-  std::int32_t min;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2, cp = b0 & 0x1F, min = 0x80;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3, cp = b0 & 0x0F, min = 0x800;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + static_cast<std::size_t>(length) > s.size()) return 0;
-  for (int k = 1; k < length; ++k) {
-    unsigned char b = byte(i + static_cast<std::size_t>(k));
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return length;
+  utf8proc_int32_t code_point = 0;
+  const utf8proc_ssize_t length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data() + i),
+                                                   static_cast<utf8proc_ssize_t>(s.size() - i), &code_point);
+  if (length <= 0) return 0;
+  cp = code_point;
+  return static_cast<int>(length);
 }
 
 bool is_printable(std::int32_t cp) {
@@ -59,7 +40,7 @@ bool is_printable(std::int32_t cp) {
 }
 
 void append_hex(std::string& out, std::uint32_t value, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex_digits[(value >> shift) & 0xF];
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex_digit(value >> shift);
 }
 
 }  // namespace
@@ -73,8 +54,7 @@ std::string quote_text(std::string_view text) {
     std::int32_t cp = 0;
     int length = decode_utf8(text, i, cp);
     if (length == 0) {
-      out += "\\x";
-      append_hex(out, static_cast<unsigned char>(text[i]), 2);
+      append_hex_escape(out, static_cast<unsigned char>(text[i]));
       ++i;
       continue;
     }
@@ -95,8 +75,7 @@ std::string quote_text(std::string_view text) {
     if (is_printable(cp)) {
       out += encoded;
     } else if (cp < 0x20) {
-      out += "\\x";
-      append_hex(out, static_cast<std::uint32_t>(cp), 2);
+      append_hex_escape(out, static_cast<unsigned char>(cp));
     } else if (cp < 0x10000) {
       out += "\\u";
       append_hex(out, static_cast<std::uint32_t>(cp), 4);

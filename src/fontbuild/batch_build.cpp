@@ -30,8 +30,7 @@ std::vector<ProgramCall> tracer_calls(const std::string& potrace, const std::vec
 }
 
 std::string fonttools_beside(const std::string& ttx) {
-  const std::size_t last = ttx.find_last_of(path_separator == '/' ? "/" : "\\/");
-  const std::string folder = last == std::string::npos ? std::string() : ttx.substr(0, last + 1);
+  const std::string folder = ttx.substr(0, last_step_start(ttx));
   const std::string name = ttx.substr(folder.size());
   const std::size_t dot = name.rfind('.');
   return folder + "fonttools" + (dot == std::string::npos ? std::string() : name.substr(dot));

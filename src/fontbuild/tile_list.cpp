@@ -26,7 +26,9 @@ bool is_hex_digit(char character) {
 constexpr std::string_view outline_suffix = ".svg";
 
 // The tile an outline was traced from: u4e9c.svg from u4e9c.pbm.
-std::string tile_of_outline(const std::string& outline) { return outline.substr(0, outline.size() - 4) + ".pbm"; }
+std::string tile_of_outline(const std::string& outline) {
+  return outline.substr(0, outline.size() - outline_suffix.size()) + std::string(tile_suffix);
+}
 
 // What the script's u*.svg takes into the font.
 bool is_imported_name(const std::string& name) { return name.starts_with('u') && name.ends_with(outline_suffix); }
@@ -101,9 +103,13 @@ void remove_stale_outlines(const std::string& tile_directory, const std::vector<
   }
 }
 
+std::string outline_of_tile(const std::string& tile) {
+  return tile.substr(0, tile.size() - tile_suffix.size()) + std::string(outline_suffix);
+}
+
 bool is_tile_like_name(const std::string& name) {
   // What the script's u*.svg takes in, and what the tracer makes of u*.pbm.
-  return name.starts_with('u') && (name.ends_with(".pbm") || name.ends_with(".svg"));
+  return name.starts_with('u') && (name.ends_with(tile_suffix) || name.ends_with(outline_suffix));
 }
 
 std::vector<std::vector<std::string>> split_by_budget(const std::vector<std::string>& paths, std::size_t budget) {

@@ -27,6 +27,9 @@ void remove_stale_outlines(const std::string& tile_directory, const std::vector<
 std::vector<std::string> foreign_outlines(const std::string& tile_directory,
                                           const std::vector<std::int32_t>& tile_codes);
 
+// The outline the tracer writes of a tile, beside it: u4e9c.svg of u4e9c.pbm.
+std::string outline_of_tile(const std::string& tile);
+
 // Whether a file name is one the tiles and outlines may take: "u*.pbm" or "u*.svg".
 bool is_tile_like_name(const std::string& name);
 

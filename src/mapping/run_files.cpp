@@ -124,8 +124,7 @@ const RunFile* file_of_path(const std::vector<RunFile>& files, const std::string
   for (const RunFile& file : files) {
     if (file.row->role != FileRole::tile_folder) continue;
     // A tile's path is the folder joined with a name of one step.
-    const std::size_t last = path.find_last_of(path_separator == '/' ? "/" : "\\/");
-    const std::string name = last == std::string::npos ? path : path.substr(last + 1);
+    const std::string name = path.substr(last_step_start(path));
     if (name.starts_with('u') && name.ends_with(".pbm") && path_join(file.path, name) == path) return &file;
   }
   return nullptr;

@@ -1,6 +1,7 @@
 #include "output/bdf_writer.hpp"
 
 #include "output/number_text.hpp"
+#include "platform/hex_digits.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -95,7 +96,6 @@ static unsigned pack_byte(const std::uint8_t* cells) {
 // the 32-bit value shifted to whole bytes and written "%0<2*bytes>x"; longer
 // rows simply carry on byte by byte instead of losing their first cells.
 static void write_row(const std::vector<std::uint8_t>& row, BufferedWriter& writer) {
-  static constexpr char digits[] = "0123456789abcdef";
   char line[2 * 64 + 1];
   const std::size_t n = row.size();
   const std::uint8_t* cells = row.data();
@@ -109,8 +109,8 @@ static void write_row(const std::vector<std::uint8_t>& row, BufferedWriter& writ
       for (std::size_t i = start; i < n; ++i) last[i - start] = cells[i];
       byte = pack_byte(last);
     }
-    line[used++] = digits[byte >> 4];
-    line[used++] = digits[byte & 0xF];
+    line[used++] = hex_digit(byte >> 4);
+    line[used++] = hex_digit(byte);
     if (used == sizeof line - 1) {
       writer.write({line, used});
       used = 0;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/hex_digits.hpp"
+
 namespace dotkiln {
 
 // Enough room for any 64-bit value in either base, with a sign.
@@ -22,7 +24,7 @@ inline NumberText hex_text(std::uint64_t value, int min_digits = 1) {
   char reversed[16];
   int n = 0;
   do {
-    reversed[n++] = "0123456789abcdef"[value & 0xF];
+    reversed[n++] = hex_digit(static_cast<unsigned>(value));
     value >>= 4;
   } while (value != 0);
   if (min_digits > 16) min_digits = 16;

@@ -12,7 +12,7 @@ namespace dotkiln {
 std::string pbm_tile_name(std::int32_t code) {
   std::string name = "u";
   name += signed_hex_text(code, 4).view();
-  name += ".pbm";
+  name += tile_suffix;
   return name;
 }
 

@@ -2,14 +2,21 @@
 
 #include <cstring>
 
+#include "platform/hex_digits.hpp"
+
 namespace dotkiln {
 
 std::string Failure::text() const { return operation + " " + shown_path(path) + ": " + reason; }
 
+namespace {
+
+bool is_control_byte(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
+
+}  // namespace
+
 bool has_control_character(const std::string& path) {
   for (const char character : path) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (byte < 0x20 || byte == 0x7F) return true;
+    if (is_control_byte(static_cast<unsigned char>(character))) return true;
   }
   return false;
 }
@@ -26,11 +33,8 @@ std::string shown_path(const std::string& path) {
       case '\f': shown += "\\f"; break;
       case '\b': shown += "\\b"; break;
       default:
-        if (byte < 0x20 || byte == 0x7F) {
-          constexpr char digits[] = "0123456789ABCDEF";
-          shown += "\\x";
-          shown += digits[byte >> 4];
-          shown += digits[byte & 0xF];
+        if (is_control_byte(byte)) {
+          append_hex_escape(shown, byte);
         } else {
           shown += character;
         }

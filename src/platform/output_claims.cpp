@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/hex_digits.hpp"
+
 namespace dotkiln {
 
 std::string claim_file_name(const std::string& place) {
@@ -10,9 +12,8 @@ std::string claim_file_name(const std::string& place) {
     hash ^= static_cast<unsigned char>(character);
     hash *= 0x100000001b3u;
   }
-  constexpr char digits[] = "0123456789abcdef";
   std::string name = "dotkiln-claim-";
-  for (int shift = 60; shift >= 0; shift -= 4) name += digits[(hash >> shift) & 0xF];
+  for (int shift = 60; shift >= 0; shift -= 4) name += hex_digit(static_cast<unsigned>(hash >> shift));
   return name + ".lock";
 }
 

@@ -10,6 +10,13 @@ inline constexpr char path_separator = '\\';
 inline constexpr char path_separator = '/';
 #endif
 
+// Where the last step of `path` begins: after its last separator ('\' or '/'
+// on Windows), or 0 when it has none.
+inline std::size_t last_step_start(const std::string& path) {
+  const std::size_t last = path.find_last_of(path_separator == '/' ? "/" : "\\/");
+  return last == std::string::npos ? 0 : last + 1;
+}
+
 // The platform's path join: one separator between the parts and the result
 // cleaned lexically (doubled separators, "." steps and trailing separators
 // removed, ".." folded into the step before it). An empty first part leaves

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/hex_digits.hpp"
 #include "platform/windows_path.hpp"
 
 // Hand-written: no Debian library quotes for the Microsoft C runtime, and the
@@ -144,10 +145,9 @@ std::string windows_exit_status_text(std::int64_t status) {
       {0xC0000374, "heap corruption"},
       {0xC0000409, "stack buffer overrun"},
   };
-  static constexpr char digits[] = "0123456789ABCDEF";
   const auto code = static_cast<std::uint32_t>(status);
   std::string text = "0x";
-  for (int shift = 28; shift >= 0; shift -= 4) text += digits[(code >> shift) & 0xF];
+  for (int shift = 28; shift >= 0; shift -= 4) text += hex_digit(code >> shift, HexCase::upper);
   for (const auto& entry : known) {
     if (entry.code == code) return text + " (" + entry.name + ")";
   }

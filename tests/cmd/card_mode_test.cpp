@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 
+#include "cmd/installed_kit.hpp"
 #include "fontbuild/card_fonts.hpp"
 #include "fontbuild/run_font_source.hpp"
 #include "support/test_support.hpp"
@@ -20,16 +22,25 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-const std::vector<FontType> all_types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
+// Every font type of the table.
+const std::vector<FontType> all_types = [] {
+  std::vector<FontType> types;
+  for (const FontTypeRow& row : font_types) types.push_back(row.size);
+  return types;
+}();
 
-// The build's kit, which the program in the build tree reads.
+// The build's kit, which the program in the build tree reads: the files its
+// configurations name (under the folder installing puts them in), in its folder.
 CardKit build_kit() {
-  auto file = [](const std::string& name) {
+  const nlohmann::json data =
+      nlohmann::json::parse(read_file(path_join(DOTKILN_KIT_DIR, kit_configuration_name(font_types[0]))))["data"];
+  auto file = [&](const char* key) {
+    const std::string name = std::filesystem::path(data[key].get<std::string>()).filename().string();
     const std::string path = path_join(DOTKILN_KIT_DIR, name);
     return KitFile{path, read_file(path)};
   };
-  return {file("cp932.txt"),   file("header12.bdf"), file("header16.bdf"),
-          file("ank6x12.bdf"), file("ank8x16.bdf"),  file("ank8x12.bdf"), "1.0"};
+  return {file("cp932Table"),  file("bdfHeader12"), file("bdfHeader16"),
+          file("bdfFont6x12"), file("bdfFont8x16"), file("bdfFont8x12"), "1.0"};
 }
 
 std::vector<FontFile> core_files(const std::string& card) {

@@ -320,6 +320,14 @@ TEST(RunFaults, ControlCharacterInAPath) {
        {}, 1,
        "out\\tiles/out.bdf (\"outputBdf\", the BDF font): its folder does not exist; create it, or name a file in a "
        "folder that does (\"outputBdf\" in dotkiln.json: the path holds a tab (\\t)" + escape + ")\n"},
+      // One spelling of a byte in every message of the run: a key and a path.
+      {"an escape character in a key and in a path",
+       [](Workspace& w) { w.config["\x1b" "fontType"] = "12", w.config["data"]["cp932Table"] = "tables\x1b.txt"; },
+       {}, 2,
+       "warning: dotkiln.json: unknown key \"\\x1bfontType\" is left out; did you mean \"fontType\"?\n"
+       "open tables\\x1b.txt: " + testing::system_reason("No such file or directory", 123) +
+           " (\"data\".\"cp932Table\" in dotkiln.json; the path holds the control character \\x1b" + escape +
+           "; relative paths are taken from the working directory @)\n"},
   });
 }
 
@@ -530,6 +538,39 @@ TEST(RunFaults, OutputsThatCannotBeCreated) {
        [](Workspace& w) { w.config["pbmDir"] = "out/tiles", w.config["outputBdf"] = "out/font.bdf"; }, {}, 0, "",
        [](const Workspace& w) { EXPECT_TRUE(testing::file_exists(w.path("out/font.bdf"))); }},
   });
+}
+
+// Every finished font whose folder is missing is the same mistake, with the
+// same status, whichever builder makes the fonts; nothing is written.
+TEST(RunFaults, FinishedFontsWhoseFolderIsMissing) {
+  const std::string font = path_join("fonts", "font");
+  const struct {
+    std::string name;
+    std::function<void(Workspace&)> prepare;
+    std::vector<std::string> args;
+    std::string message;
+  } fonts[] = {
+      {"-ttf", [](Workspace&) {}, {"-ttf", font + ".ttf"}, font + ".ttf (-ttf, the finished font)"},
+      {"batch.otb", [&](Workspace& w) { w.config["batch"]["otb"] = font + ".otb"; }, {},
+       font + ".otb (\"batch\".\"otb\", the bitmap-only OpenType font)"},
+      {"batch.woff2", [&](Workspace& w) { w.config["batch"]["woff2"] = font + ".woff2"; }, {},
+       font + ".woff2 (\"batch\".\"woff2\", the WOFF2 web font)"},
+  };
+  std::vector<FaultCase> cases;
+  for (const char* builder : {"tools", "dotkiln"}) {
+    for (const auto& f : fonts) {
+      auto prepare = [&f, builder](Workspace& w) {
+        w.config["batch"]["builder"] = builder;
+        f.prepare(w);
+      };
+      std::vector<std::string> args{"-batch"};
+      args.insert(args.end(), f.args.begin(), f.args.end());
+      cases.push_back({f.name + " by " + builder, prepare, args, 1,
+                       f.message + ": its folder does not exist; create it, or name a file in a folder that does\n",
+                       expect_no_bdf});
+    }
+  }
+  run_cases(cases);
 }
 
 // The patched OS/2 dump, the one output of batch mode.
@@ -1265,7 +1306,7 @@ TEST(OwnBuilder, BadSettingsStopBeforeAnythingIsWritten) {
        clash("pcengine_12.ttf (-ttf, the finished font)", "the finished font",
              "pcengine_12.ttf (\"batch\".\"otb\", the bitmap-only OpenType font)", "the bitmap-only OpenType font"),
        nothing_written},
-      {"otb in a folder that does not exist", own_with_otb(path_join("fonts", "font.otb")), {"-batch"}, 2,
+      {"otb in a folder that does not exist", own_with_otb(path_join("fonts", "font.otb")), {"-batch"}, 1,
        path_join("fonts", "font.otb") + " (\"batch\".\"otb\", the bitmap-only OpenType font): its folder does not "
        "exist; create it, or name a file in a folder that does\n",
        nothing_written},

@@ -20,6 +20,7 @@
 #include "fontbuild/external_program.hpp"
 #include "fontbuild/tile_list.hpp"
 #include "fontbuild/ttf_filename.hpp"
+#include "output/pbm_writer.hpp"
 #include "platform/failure.hpp"
 #include "platform/path_join.hpp"
 #include "platform/process_start.hpp"
@@ -351,9 +352,7 @@ TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls_NeedsShellStandIns)
   tile_codes.clear();
   for (int code = 0; code < tile_count; ++code) {
     tile_codes.push_back(0x4e00 + code);
-    char name[16];
-    std::snprintf(name, sizeof name, "u%04x.pbm", 0x4e00 + code);
-    write_file(path_join(pbm_dir, name), "");
+    write_file(path_join(pbm_dir, pbm_tile_name(0x4e00 + code)), "");
   }
   const std::vector<std::string> tiles = tile_list(pbm_dir, tile_codes);
   const std::vector<std::string> options = {"-s", "-z", "black", "-a", "-1"};

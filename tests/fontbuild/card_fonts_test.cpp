@@ -25,16 +25,26 @@ const std::string sample_dir = DOTKILN_SAMPLE_DIR;
 
 std::string sample_file(const std::string& name) { return path_join(sample_dir, name); }
 
-// The sample's kit, each file named by its path as the command line names it.
+// The sample's kit as its configurations name it, each file by its path as
+// the command line names it.
 CardKit sample_kit() {
-  auto file = [](const std::string& name) { return KitFile{sample_file(name), read_file(sample_file(name))}; };
-  return {file("cp932.txt"),   file("header12.bdf"), file("header16.bdf"),
-          file("ank6x12.bdf"), file("ank8x16.bdf"),  file("ank8x12.bdf"), "1.0"};
+  const nlohmann::json data = nlohmann::json::parse(read_file(sample_file("dotkiln12.json")))["data"];
+  auto file = [&](const char* key) {
+    const std::string path = sample_file(data[key].get<std::string>());
+    return KitFile{path, read_file(path)};
+  };
+  return {file("cp932Table"),  file("bdfHeader12"), file("bdfHeader16"),
+          file("bdfFont6x12"), file("bdfFont8x16"), file("bdfFont8x12"), "1.0"};
 }
 
 std::int64_t made_at() { return font_date(std::getenv("SOURCE_DATE_EPOCH")); }
 
-const std::vector<FontType> all_types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
+// Every font type of the table.
+const std::vector<FontType> all_types = [] {
+  std::vector<FontType> types;
+  for (const FontTypeRow& row : font_types) types.push_back(row.size);
+  return types;
+}();
 
 TEST(CardFonts, EachTypeEqualsWhatTheBatchRunWithDotkilnsBuilderWrites) {
   const std::string card = read_file(sample_file("system_card.pce"));

@@ -10,6 +10,8 @@
 #include "fontbuild/batch_build.hpp"
 #include "fontbuild/external_program.hpp"
 #include "fontbuild/fontforge_script.hpp"
+#include "fontbuild/tile_list.hpp"
+#include "output/pbm_writer.hpp"
 #include "platform/failure.hpp"
 #include "platform/process_start.hpp"
 #include "platform/stop.hpp"
@@ -158,9 +160,7 @@ void write_sample(const std::string& bdf, const std::string& tile_dir, const std
       for (int i = 0; i < 4; ++i) tile += pixels + "\n";
     }
     text += "ENDCHAR\n";
-    char name[16];
-    std::snprintf(name, sizeof name, "/u%04x.pbm", g.code);
-    write_file(tile_dir + name, tile);
+    write_file(tile_dir + "/" + pbm_tile_name(g.code), tile);
   }
   write_file(bdf, text + "ENDFONT\n");
 }
@@ -250,9 +250,8 @@ TEST(RealBatchBuild, MakesTheFinishedFont_NeedsLinuxTools) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "executing potrace\nexecuting fontforge\nexecuting ttx\nexecuting ttx\ngenerated pcengine_12_V3.0.ttf\n");
   for (const SampleGlyph& g : glyphs) {
-    char svg[16];
-    std::snprintf(svg, sizeof svg, "/u%04x.svg", g.code);
-    EXPECT_TRUE(testing::file_exists(tiles + svg)) << svg;
+    const std::string svg = outline_of_tile(tiles + "/" + pbm_tile_name(g.code));
+    EXPECT_TRUE(testing::file_exists(svg)) << svg;
   }
   EXPECT_TRUE(testing::file_exists(work + "/font.sfd"));  // the project the script saves
   ASSERT_TRUE(testing::file_exists("pcengine_12_V3.0.ttf"));

@@ -47,5 +47,27 @@ TEST(PathJoin, OneSeparatorAndALexicallyCleanResult) {
   }
 }
 
+// The last step: what the fonts folder, fontTools' command and the tile-name
+// checks take from a path. Windows also splits at '\'.
+TEST(PathJoin, LastStepStartsAfterTheLastSeparator) {
+  const struct {
+    const char* path;
+    std::size_t posix;
+    std::size_t windows;
+  } cases[] = {
+      {"", 0, 0},
+      {"card.pce", 0, 0},
+      {"cards/card.pce", 6, 6},
+      {"/card.pce", 1, 1},
+      {"a/b/", 4, 4},
+      {R"(C:\cards\card.pce)", 0, 9},
+      {R"(a\b/c)", 4, 4},
+      {R"(a/b\c)", 2, 4},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(last_step_start(k.path), path_separator == '\\' ? k.windows : k.posix) << k.path;
+  }
+}
+
 }  // namespace
 }  // namespace dotkiln

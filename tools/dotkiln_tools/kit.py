@@ -50,8 +50,21 @@ ANK_CODES = range(0x20, 0x7F)
 # dotkiln's default -font_type.
 DEFAULT_FONT_TYPE = "12"
 
-INPUT_FILES = ["cp932.txt", "header12.bdf", "header16.bdf", "ank6x12.bdf", "ank8x16.bdf", "ank8x12.bdf",
-               "template12.sfd", "template16.sfd"]
+# The kit's inputs, by the key under "data" that names each in the
+# configurations: the one list of their names. The build installs what
+# --list prints; card mode and the web page take the names from the
+# configurations, the notices from here.
+INPUTS = {
+    "cp932Table": "cp932.txt",
+    "bdfHeader12": "header12.bdf",
+    "bdfHeader16": "header16.bdf",
+    "bdfFont6x12": "ank6x12.bdf",
+    "bdfFont8x16": "ank8x16.bdf",
+    "bdfFont8x12": "ank8x12.bdf",
+}
+# "fontForgeTemplate", by the font type's size in dots.
+TEMPLATES = {12: "template12.sfd", 16: "template16.sfd"}
+INPUT_FILES = list(INPUTS.values()) + list(TEMPLATES.values())
 
 
 def config_name(font_type):
@@ -79,23 +92,23 @@ dotkiln itself is under the MIT licence: its text is in LICENSE (LICENSE.txt
 in the Windows zip; in the Debian package, /usr/share/doc/dotkiln/copyright,
 which also names the licences of everything the package holds).
 
-cp932.txt
+%(cp932Table)s
     The code page 932 (Shift_JIS) to Unicode table of Python's cp932 codec
     (CJKCodecs, by Hye-Shik Chang), written out by dotkiln's kit maker.
     Python Software Foundation License Version 2.
 
-ank6x12.bdf, ank8x16.bdf
+%(bdfFont6x12)s, %(bdfFont8x16)s
     The Shinonome fonts shnm6x12a and shnm8x16a (Yasuyuki Furukawa and the
     /efont/ project, Debian package xfonts-shinonome), turned from PCF into
     BDF by pcf2bdf. Public domain.
 
-ank8x12.bdf
+%(bdfFont8x12)s
     The glyphs of Shinonome shnm6x12a, each moved one column right into an
     8-dot cell and put under the full-width code points by dotkiln's kit
     maker. Public domain, as its source.
 
-header12.bdf, header16.bdf, template12.sfd, template16.sfd,
-dotkiln12.json, dotkiln16.json, dotkiln12a8.json, dotkiln16k12.json
+%(bdfHeader12)s, %(bdfHeader16)s, %(templates)s,
+%(configurations)s
     Written by dotkiln's kit maker (the templates saved by FontForge); they
     hold no glyph and nothing from elsewhere. Same terms as dotkiln: the MIT
     licence.
@@ -103,6 +116,11 @@ dotkiln12.json, dotkiln16.json, dotkiln12a8.json, dotkiln16k12.json
 None of these files holds anything from a System Card: the kanji of a font
 dotkiln makes come from the card image you give it.
 """
+
+
+def notice_text():
+    return NOTICE % dict(INPUTS, templates=", ".join(TEMPLATES.values()),
+                         configurations=", ".join(config_name(font_type) for font_type in FONT_TYPES))
 
 
 def pcf_font(name):
@@ -278,15 +296,8 @@ def make_config(font_type, inputs_in="", programs=LINUX_PROGRAMS):
         "fontForgeProject": out + "/pcengine" + font_type + ".sfd",
         "workTtf": out + "/work.ttf",
         "pbmDir": out + "/pbm",
-        "data": {
-            "cp932Table": data("cp932.txt"),
-            "bdfHeader12": data("header12.bdf"),
-            "bdfHeader16": data("header16.bdf"),
-            "bdfFont6x12": data("ank6x12.bdf"),
-            "bdfFont8x16": data("ank8x16.bdf"),
-            "bdfFont8x12": data("ank8x12.bdf"),
-            "fontForgeTemplate": data("template%d.sfd" % FONT_TYPES[font_type].pixel_size),
-        },
+        "data": dict({key: data(name) for key, name in INPUTS.items()},
+                     fontForgeTemplate=data(TEMPLATES[FONT_TYPES[font_type].pixel_size])),
         "batch": dict(programs, **{
             "ttxXml": out + "/os2.ttx",
             "editedTtxXml": out + "/os2_edited.ttx",
@@ -301,14 +312,18 @@ def config_text(config):
 
 def make_kit(directory, inputs_in="", programs=LINUX_PROGRAMS):
     os.makedirs(directory, exist_ok=True)
-    write(os.path.join(directory, "cp932.txt"), make_cp932_table())
+
+    def input_path(key):
+        return os.path.join(directory, INPUTS[key])
+
+    write(input_path("cp932Table"), make_cp932_table())
 
     ank6x12_bdf = pcf_font("shnm6x12a")
     ank8x16_bdf = pcf_font("shnm8x16a")
     ank8x12_bdf = make_ank8x12(cell_glyphs(parse_bdf(ank6x12_bdf), 6, 12))
-    write(os.path.join(directory, "ank6x12.bdf"), ank6x12_bdf)
-    write(os.path.join(directory, "ank8x16.bdf"), ank8x16_bdf)
-    write(os.path.join(directory, "ank8x12.bdf"), ank8x12_bdf)
+    write(input_path("bdfFont6x12"), ank6x12_bdf)
+    write(input_path("bdfFont8x16"), ank8x16_bdf)
+    write(input_path("bdfFont8x12"), ank8x12_bdf)
 
     ascii_map = set(ANK_CODES)
     wide_map = card_layout.full_width_ank_map()
@@ -317,12 +332,12 @@ def make_kit(directory, inputs_in="", programs=LINUX_PROGRAMS):
     chars16 = {taken_ank(ank8x16_bdf.decode("latin-1"), ascii_map), taken_ank(ank8x12_bdf, wide_map)}
     if len(chars12) != 1 or len(chars16) != 1:
         raise SystemExit("the ANK fonts sharing a header give different glyph counts: %r %r" % (chars12, chars16))
-    write(os.path.join(directory, "header12.bdf"), make_header(12, chars12.pop() + kanji))
-    write(os.path.join(directory, "header16.bdf"), make_header(16, chars16.pop() + kanji))
+    write(input_path("bdfHeader12"), make_header(12, chars12.pop() + kanji))
+    write(input_path("bdfHeader16"), make_header(16, chars16.pop() + kanji))
 
-    make_template(directory, "template12.sfd", 12)
-    make_template(directory, "template16.sfd", 16)
-    write(os.path.join(directory, "NOTICE"), NOTICE)
+    for pixels, name in TEMPLATES.items():
+        make_template(directory, name, pixels)
+    write(os.path.join(directory, "NOTICE"), notice_text())
     for font_type in FONT_TYPES:
         write(os.path.join(directory, config_name(font_type)),
               config_text(make_config(font_type, inputs_in, programs)))

@@ -19,6 +19,8 @@ from dataclasses import dataclass
 
 from debian.copyright import Copyright
 
+from .kit import INPUTS
+
 DOC = "/usr/share/doc"
 FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 
@@ -134,8 +136,8 @@ def windows_notice():
 # nlohmann-json, which is compiled into the program. The libraries it links
 # dynamically are not in the package; each comes with its own copyright file.
 KIT = "usr/share/dotkiln/"
-SHINONOME_FILES = [KIT + name for name in ("ank6x12.bdf", "ank8x16.bdf", "ank8x12.bdf")]
-TABLE_FILE = KIT + "cp932.txt"
+SHINONOME_FILES = [KIT + INPUTS[key] for key in ("bdfFont6x12", "bdfFont8x16", "bdfFont8x12")]
+TABLE_FILE = KIT + INPUTS["cp932Table"]
 
 
 def field_lines(lines):
@@ -201,7 +203,8 @@ def debian_copyright(license_path):
                                         [line.strip() for line in fonts.copyright.splitlines()[1:]])),
                 ("License", multiline(fonts.license.synopsis, fonts.license.text.splitlines())),
                 ("Comment", multiline("The Shinonome fonts shnm6x12a and shnm8x16a (Debian package",
-                                      ["xfonts-shinonome), turned into BDF by pcf2bdf; ank8x12.bdf holds the",
+                                      ["xfonts-shinonome), turned into BDF by pcf2bdf; %s holds the"
+                                       % INPUTS["bdfFont8x12"],
                                        "6x12 glyphs moved into 8-dot cells. Copyright and licence from",
                                        copyright_path("xfonts-shinonome") + "."]))]),
         stanza([("Files", TABLE_FILE),
