@@ -5,7 +5,7 @@
 
 #include "fontbuild/external_program.hpp"
 #include "fontbuild/font_builder.hpp"
-#include "fontbuild/woff2_file.hpp"
+#include "fontbuild/woff2_font.hpp"
 #include "platform/buffered_writer.hpp"
 #include "fontbuild/tile_list.hpp"
 #include "fontbuild/os2_patch.hpp"
@@ -159,7 +159,7 @@ void build_finished_fonts(const Conversion& conversion, const std::vector<std::i
   const std::string truetype = build_truetype_font(source);
   write_font(conversion.interrupts, ttf_filename, truetype);
   if (!batch.bitmap_font.empty()) write_font(conversion.interrupts, batch.bitmap_font, build_bitmap_only_font(source));
-  if (!batch.woff2.empty()) write_font(conversion.interrupts, batch.woff2, woff2_of_truetype(truetype, batch.woff2));
+  if (!batch.woff2.empty()) write_font(conversion.interrupts, batch.woff2, woff2_font(truetype, batch.woff2));
 }
 
 }  // namespace dotkiln

@@ -3,7 +3,7 @@
 #include "fontbuild/font_builder.hpp"
 #include "fontbuild/run_font_source.hpp"
 #include "fontbuild/ttf_filename.hpp"
-#include "fontbuild/woff2_file.hpp"
+#include "fontbuild/woff2_font.hpp"
 #include "glyphs/ank_import.hpp"
 #include "glyphs/card_checks.hpp"
 #include "glyphs/kanji_runs.hpp"
@@ -83,7 +83,7 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
   const FontSource source = run_font_source(conversion, font_name, bdf_header, glyphs, made_at);
   glyphs = {};
   std::string truetype = build_truetype_font(source);
-  std::string woff2 = woff2_of_truetype(truetype, names[3]);
+  std::string woff2 = woff2_font(truetype, names[3]);
   set.files.push_back({names[0], std::move(bdf)});
   set.files.push_back({names[1], std::move(truetype)});
   set.files.push_back({names[2], build_bitmap_only_font(source)});
