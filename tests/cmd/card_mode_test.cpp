@@ -9,8 +9,8 @@
 #include <functional>
 #include <map>
 
-#include "fontbuild/card_fonts.hpp"
-#include "fontbuild/run_font_source.hpp"
+#include "pipeline/card_fonts.hpp"
+#include "pipeline/run_font_source.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
