@@ -1,13 +1,11 @@
 #include "pipeline/card_fonts.hpp"
 
 #include "fontbuilder/font_builder.hpp"
+#include "glyphs/card_checks.hpp"
+#include "pipeline/glyph_pipeline.hpp"
 #include "pipeline/run_font_source.hpp"
 #include "pipeline/ttf_filename.hpp"
 #include "pipeline/woff2_font.hpp"
-#include "glyphs/ank_import.hpp"
-#include "glyphs/card_checks.hpp"
-#include "glyphs/kanji_runs.hpp"
-#include "output/bdf_writer.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -36,9 +34,9 @@ void check_size(const std::string& card_name, const std::string& card) {
   if (card.size() > card_size_limit()) card_too_large_stop(card_name, card.size(), {});
 }
 
-// One type's run, as the command line's batch run with dotkiln's own
-// builder makes it, the files kept in memory.
-CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, const CardKit& kit,
+// One type's run through the glyph pipeline the command line's run takes,
+// with dotkiln's own builder, the files kept in memory.
+CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const CardKit& kit,
                           const CodeMap& jis_to_unicode, FontType type, std::int64_t made_at) {
   CardFontSet set;
   set.type = type;
@@ -49,22 +47,11 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
   conversion.report = &report;
   conversion.config.batch.font_version = kit.font_version;
   conversion.jis_to_unicode = jis_to_unicode;
-  conversion.ank_to_unicode = ank_code_map(conversion.font.ank_encoding);
   const FontTypeRow& font = conversion.font;
   report_line(report, "font_type", font.option_value);
 
-  const KitFile& ank_font = kit_file(kit, font.ank_font);
-  const std::vector<AnkGlyph> ank_glyphs = ank_glyphs_of_text(conversion, ank_font.name, ank_font.bytes);
-  conversion.image_version = card_version(image);
-  std::string font_name(font.font_name);
-  if (!conversion.image_version.empty()) {
-    report_line(report, "image_version", conversion.image_version);
-    font_name += " Ver." + conversion.image_version;
-  }
-  check_card_for_type(conversion, card_name, image);
-  const KitFile& header = kit_file(kit, font.header);
-  const std::size_t glyph_count = ank_glyphs.size() + kanji_code_points(conversion).size();
-  const std::string bdf_header = header_with_true_count(conversion, header.bytes, header.name, glyph_count);
+  std::vector<AnkGlyph> ank_glyphs = ank_glyphs_of_kit(conversion, kit_file(kit, font.ank_font));
+  const GlyphRun run = glyph_run(conversion, card_name, card, std::move(ank_glyphs), kit_file(kit, font.header));
 
   const std::vector<std::string> names = card_font_names(type, conversion.image_version);
   std::string bdf;
@@ -73,14 +60,9 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
     BufferedWriter writer(bdf, names[0]);
     const std::string no_tile_folder;
     GlyphOutput output{writer, scalable_widths(font), no_tile_folder, &glyphs, false};
-    write_bdf_header(bdf_header, writer);
-    write_ank_glyphs(ank_glyphs, output);
-    std::int64_t position = font.glyph_start_offset;
-    for (const KanjiRun& run : kanji_runs) write_kanji_run(conversion, image, position, run.start_code, run.count, output);
-    write_extra_glyph(conversion, output);
-    end_bdf_font(writer);
+    write_glyph_run(conversion, run, output);
   }
-  const FontSource source = run_font_source(conversion, font_name, bdf_header, glyphs, made_at);
+  const FontSource source = run_font_source(conversion, run.font_name, run.bdf_header, glyphs, made_at);
   glyphs = {};
   std::string truetype = build_truetype_font(source);
   std::string woff2 = woff2_font(truetype, names[3]);
@@ -106,7 +88,7 @@ CardSurvey survey_card(const std::string& card_name, const std::string& card) {
   CardSurvey survey;
   survey.size = card.size();
   survey.copier_header = has_copier_header(card.size());
-  survey.version = card_version(survey.copier_header ? card.substr(copier_header_size) : card);
+  survey.version = card_version(card_rom(card));
   return survey;
 }
 
@@ -115,9 +97,8 @@ std::vector<CardFontSet> card_fonts(const std::string& card_name, const std::str
   check_size(card_name, card);
   const CodeMap jis_to_unicode = shift_jis_table_of_text(kit.shift_jis_table.name, kit.shift_jis_table.bytes);
   require_code_pairs(jis_to_unicode, kit.shift_jis_table.name);
-  const Bytes image = has_copier_header(card.size()) ? card.substr(copier_header_size) : card;
   std::vector<CardFontSet> sets;
-  for (const FontType type : types) sets.push_back(fonts_of_type(card_name, image, kit, jis_to_unicode, type, made_at));
+  for (const FontType type : types) sets.push_back(fonts_of_type(card_name, card, kit, jis_to_unicode, type, made_at));
   return sets;
 }
 

@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "mapping/font_type.hpp"
+#include "pipeline/glyph_pipeline.hpp"
 
 namespace dotkiln {
-
-// One file of the input kit: the name messages show for it, and its bytes.
-struct KitFile {
-  std::string name;
-  std::string bytes;
-};
 
 // The input kit's files a conversion reads, and the font version the kit's
 // configurations give ("batch"."fontVersion").
