@@ -139,13 +139,6 @@ void write_font(const InterruptWatch* interrupts, const std::string& path, const
 
 }  // namespace
 
-void batch_build(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
-                 const std::string& ttf_filename) {
-  build_truetype_by_programs(conversion, tile_codes, ttf_filename);
-  const BatchSettings& batch = conversion.config.batch;
-  if (!batch.woff2.empty()) write_woff2_by_fonttools(conversion.interrupts, batch, ttf_filename);
-}
-
 void build_finished_fonts(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
                           const std::string& ttf_filename, const FontSource& source) {
   const BatchSettings& batch = conversion.config.batch;

@@ -116,7 +116,8 @@ class BatchBuild : public ::testing::Test {
   std::string run(const std::string& ttf_option, std::optional<Stop>* stop = nullptr) {
     ::testing::internal::CaptureStdout();
     try {
-      batch_build(conversion, tile_codes, ttf_filename(conversion.font, conversion.image_version, ttf_option));
+      build_finished_fonts(conversion, tile_codes, ttf_filename(conversion.font, conversion.image_version, ttf_option),
+                           FontSource{});
     } catch (const Stop& caught) {
       if (stop == nullptr) ADD_FAILURE() << caught.text;
       else *stop = caught;

@@ -191,7 +191,7 @@ TEST(RealBatchBuild, MakesTheFinishedFont_NeedsLinuxTools) {
   try {
     std::vector<std::int32_t> tile_codes;
     for (const SampleGlyph& glyph : glyphs) tile_codes.push_back(glyph.code);
-    batch_build(conversion, tile_codes, "pcengine_12_V3.0.ttf");
+    build_finished_fonts(conversion, tile_codes, "pcengine_12_V3.0.ttf", FontSource{});
   } catch (const Stop& stop) {
     ADD_FAILURE() << stop.text;
   }
