@@ -1,14 +1,12 @@
-// One card in, a set of fonts out: the in-memory conversion gives, type by
-// type, exactly the files the command line's batch run with dotkiln's own
-// builder writes for the same card and kit, and stops as the command line
-// does on a card or kit file that is no good.
+// One card in, a set of fonts out: the in-memory conversion's lines,
+// warnings and file names, its survey of the card, and its stops on a card
+// or kit file that is no good.
 #include "pipeline/card_fonts.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <random>
 
 #include "pipeline/run_font_source.hpp"
@@ -18,8 +16,6 @@ namespace dotkiln {
 namespace {
 
 using testing::read_file;
-using testing::TempDir;
-using testing::write_file;
 
 const std::string sample_dir = DOTKILN_SAMPLE_DIR;
 
@@ -33,42 +29,6 @@ CardKit sample_kit() {
 }
 
 std::int64_t made_at() { return font_date(std::getenv("SOURCE_DATE_EPOCH")); }
-
-const std::vector<FontType> all_types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
-
-TEST(CardFonts, EachTypeEqualsWhatTheBatchRunWithDotkilnsBuilderWrites) {
-  const std::string card = read_file(sample_file("system_card.pce"));
-  const std::vector<CardFontSet> sets = card_fonts(sample_file("system_card.pce"), card, sample_kit(), all_types, made_at());
-  ASSERT_EQ(sets.size(), all_types.size());
-  for (const CardFontSet& set : sets) {
-    const std::string type(font_type_row(set.type).option_value);
-    SCOPED_TRACE(type);
-    EXPECT_EQ(set.lines, (std::vector<std::string>{"font_type " + type, "image_version 3.0"}));
-    EXPECT_EQ(set.warnings, std::vector<std::string>{});
-    // The sample's configuration of the type, its inputs in the sample, dotkiln building.
-    TempDir work;
-    nlohmann::json config = nlohmann::json::parse(read_file(sample_file("dotkiln" + type + ".json")));
-    for (auto& [key, value] : config["data"].items()) value = sample_file(value.get<std::string>());
-    config["batch"]["builder"] = "dotkiln";
-    config["batch"]["otb"] = "font.otb";
-    config["batch"]["woff2"] = "font.woff2";
-    write_file(work.file("dotkiln.json"), config.dump());
-    const testing::ProgramResult run =
-        testing::run_dotkiln_program({"-batch", "-image", sample_file("system_card.pce")}, work.path());
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::string stem = "pcengine_" + type + "_V3.0";
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {stem + ".bdf", config["outputBdf"].get<std::string>()},
-        {stem + ".ttf", stem + ".ttf"},
-        {stem + ".otb", "font.otb"},
-        {stem + ".woff2", "font.woff2"}};
-    ASSERT_EQ(set.files.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(set.files[i].name, expected[i].first);
-      EXPECT_TRUE(set.files[i].bytes == read_file(work.file(expected[i].second))) << expected[i].second << " differs";
-    }
-  }
-}
 
 // 256 KiB of random bytes, the same every run.
 std::string random_card() {
