@@ -124,8 +124,8 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   std::vector<AnkGlyph> ank_glyphs = ank_glyphs_of_file(conversion, path_of(conversion, font.ank_font));
 
   console_line("image_filename", options.image);
-  const GlyphRun glyphs =
-      glyph_run(conversion, options.image, read_card_image(options.image, "-image"), std::move(ank_glyphs), header);
+  const PreparedGlyphs glyphs = prepare_glyphs(conversion, options.image, read_card_image(options.image, "-image"),
+                                               std::move(ank_glyphs), header);
   for (RunFile& file : conversion.files) {
     if (file.row->key == FileKey::finished_font) file.path = ttf_filename(font, conversion.image_version, options.ttf);
   }
@@ -151,13 +151,14 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   std::vector<WrittenGlyph> written_glyphs;
   GlyphOutput output{*bdf_writer, scalable_widths(font), tile_directory,
                      builds_in_memory ? &written_glyphs : nullptr};
-  write_glyph_run(conversion, glyphs, output);
+  write_glyphs(conversion, glyphs, output);
 
   write_fontforge_script(conversion, glyphs.font_name, config.output_bdf, config.fontforge_script);
   if (!options.batch) return;
-  const FontSource source = builds_in_memory ? run_font_source(conversion, glyphs.font_name, glyphs.bdf_header,
-                                                                written_glyphs, font_date(std::getenv("SOURCE_DATE_EPOCH")))
-                                             : FontSource{};
+  const std::int64_t made_at = font_date(std::getenv("SOURCE_DATE_EPOCH"));
+  const FontSource source =
+      builds_in_memory ? run_font_source(conversion, glyphs.font_name, glyphs.bdf_header, written_glyphs, made_at)
+                       : FontSource{};
   written_glyphs = {};
   build_finished_fonts(conversion, glyphs.codes, path_of(conversion, FileKey::finished_font), source);
 }

@@ -51,7 +51,8 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
   report_line(report, "font_type", font.option_value);
 
   std::vector<AnkGlyph> ank_glyphs = ank_glyphs_of_kit(conversion, kit_file(kit, font.ank_font));
-  const GlyphRun run = glyph_run(conversion, card_name, card, std::move(ank_glyphs), kit_file(kit, font.header));
+  const PreparedGlyphs prepared =
+      prepare_glyphs(conversion, card_name, card, std::move(ank_glyphs), kit_file(kit, font.header));
 
   const std::vector<std::string> names = card_font_names(type, conversion.image_version);
   std::string bdf;
@@ -60,9 +61,9 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
     BufferedWriter writer(bdf, names[0]);
     const std::string no_tile_folder;
     GlyphOutput output{writer, scalable_widths(font), no_tile_folder, &glyphs, false};
-    write_glyph_run(conversion, run, output);
+    write_glyphs(conversion, prepared, output);
   }
-  const FontSource source = run_font_source(conversion, run.font_name, run.bdf_header, glyphs, made_at);
+  const FontSource source = run_font_source(conversion, prepared.font_name, prepared.bdf_header, glyphs, made_at);
   glyphs = {};
   std::string truetype = build_truetype_font(source);
   std::string woff2 = woff2_font(truetype, names[3]);

@@ -22,33 +22,33 @@ std::vector<AnkGlyph> ank_glyphs_of_kit(Conversion& conversion, const KitFile& a
   return ank_glyphs_of_text(conversion, ank_font.name, ank_font.bytes);
 }
 
-GlyphRun glyph_run(Conversion& conversion, const std::string& card_name, const Bytes& card,
-                   std::vector<AnkGlyph> ank_glyphs, const KitFile& header) {
+PreparedGlyphs prepare_glyphs(Conversion& conversion, const std::string& card_name, const Bytes& card,
+                              std::vector<AnkGlyph> ank_glyphs, const KitFile& header) {
   const FontTypeRow& font = conversion.font;
-  GlyphRun run;
-  run.rom = card_rom(card);
-  run.ank_glyphs = std::move(ank_glyphs);
-  conversion.image_version = card_version(run.rom);
-  run.font_name = font.font_name;
+  PreparedGlyphs glyphs;
+  glyphs.rom = card_rom(card);
+  glyphs.ank_glyphs = std::move(ank_glyphs);
+  conversion.image_version = card_version(glyphs.rom);
+  glyphs.font_name = font.font_name;
   if (!conversion.image_version.empty()) {
     RunReport console;
     report_line(conversion.report != nullptr ? *conversion.report : console, "image_version", conversion.image_version);
-    run.font_name += " Ver." + conversion.image_version;
+    glyphs.font_name += " Ver." + conversion.image_version;
   }
-  check_card_for_type(conversion, card_name, run.rom);
-  for (const AnkGlyph& glyph : run.ank_glyphs) run.codes.push_back(glyph.code_point);
+  check_card_for_type(conversion, card_name, glyphs.rom);
+  for (const AnkGlyph& glyph : glyphs.ank_glyphs) glyphs.codes.push_back(glyph.code_point);
   const std::vector<std::int32_t> kanji_codes = kanji_code_points(conversion);
-  run.codes.insert(run.codes.end(), kanji_codes.begin(), kanji_codes.end());
-  run.bdf_header = header_with_true_count(conversion, header.bytes, header.name, run.codes.size());
-  return run;
+  glyphs.codes.insert(glyphs.codes.end(), kanji_codes.begin(), kanji_codes.end());
+  glyphs.bdf_header = header_with_true_count(conversion, header.bytes, header.name, glyphs.codes.size());
+  return glyphs;
 }
 
-void write_glyph_run(const Conversion& conversion, const GlyphRun& run, GlyphOutput& output) {
-  write_bdf_header(run.bdf_header, output.bdf_writer);
-  write_ank_glyphs(run.ank_glyphs, output);
+void write_glyphs(const Conversion& conversion, const PreparedGlyphs& glyphs, GlyphOutput& output) {
+  write_bdf_header(glyphs.bdf_header, output.bdf_writer);
+  write_ank_glyphs(glyphs.ank_glyphs, output);
   std::int64_t position = conversion.font.glyph_start_offset;
   for (const KanjiRun& kanji_run : kanji_runs)
-    write_kanji_run(conversion, run.rom, position, kanji_run.start_code, kanji_run.count, output);
+    write_kanji_run(conversion, glyphs.rom, position, kanji_run.start_code, kanji_run.count, output);
   write_extra_glyph(conversion, output);
   end_bdf_font(output.bdf_writer);
 }

@@ -33,7 +33,7 @@ std::vector<AnkGlyph> ank_glyphs_of_kit(Conversion& conversion, const KitFile& a
 
 // What the glyphs are made of, everything read and checked: nothing is
 // written yet.
-struct GlyphRun {
+struct PreparedGlyphs {
   Bytes rom;                          // the card without its copier header
   std::vector<AnkGlyph> ank_glyphs;
   std::string font_name;              // the type's, with " Ver.<version>" when the card has one
@@ -45,11 +45,11 @@ struct GlyphRun {
 // its "image_version" line) and the card checks of the type (`card_name`
 // is what messages call the card), and the header with its true count
 // (`header.name` names it in messages).
-GlyphRun glyph_run(Conversion& conversion, const std::string& card_name, const Bytes& card,
-                   std::vector<AnkGlyph> ank_glyphs, const KitFile& header);
+PreparedGlyphs prepare_glyphs(Conversion& conversion, const std::string& card_name, const Bytes& card,
+                              std::vector<AnkGlyph> ank_glyphs, const KitFile& header);
 
 // The BDF font to `output`: the header, the ANK glyphs, the twelve kanji
 // runs, the extra glyph and the end.
-void write_glyph_run(const Conversion& conversion, const GlyphRun& run, GlyphOutput& output);
+void write_glyphs(const Conversion& conversion, const PreparedGlyphs& glyphs, GlyphOutput& output);
 
 }  // namespace dotkiln

@@ -105,10 +105,9 @@ TEST(FontBuilder, RealClientsReadBothFontsAsTheSource_NeedsLinuxTools) {
     write_file(dir.file("font.ttf"), build_truetype_font(source));
     write_file(dir.file("font.otb"), build_bitmap_only_font(source));
     write_file(dir.file("expected.txt"), expectations(source));
-    const testing::ProgramResult check =
-        testing::run_program_at("/usr/bin/python3", {DOTKILN_SOURCE_DIR "/tools/check_built_font.py", dir.file("font.ttf"),
-                                                     dir.file("font.otb"), dir.file("expected.txt"), dir.file("report.txt")},
-                                dir.path());
+    const std::vector<std::string> args = {DOTKILN_SOURCE_DIR "/tools/check_built_font.py", dir.file("font.ttf"),
+                                           dir.file("font.otb"), dir.file("expected.txt"), dir.file("report.txt")};
+    const testing::ProgramResult check = testing::run_program_at("/usr/bin/python3", args, dir.path());
     EXPECT_EQ(check.status, 0) << check.out << check.err << "\n" << read_file(dir.file("report.txt"));
   }
 }
