@@ -48,5 +48,8 @@ set(ENV{PKG_CONFIG_PATH} "")
 
 # CTest and gtest_discover_tests start the test .exe files through this. A
 # quiet Wine in the prefix the install script made; no Mono or Gecko prompts.
+# Wine writes Windows file names to Linux in the locale's character set: a
+# UTF-8 one, as a Windows file system takes any name, whatever the caller's.
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    /usr/bin/env WINEPREFIX=${DOTKILN_WINDOWS_DEPS}/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wine)
+    /usr/bin/env LC_ALL=C.UTF-8 WINEPREFIX=${DOTKILN_WINDOWS_DEPS}/wine WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml= wine)

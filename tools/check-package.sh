@@ -10,7 +10,9 @@
 # image (the sample's), the documented command with the installed kit, for
 # every font type, must give the BDF font and tiles of the repository build
 # (BUILD_DIR/dotkiln) byte for byte, and for type 16 in batch mode, with the
-# real programs, a finished font that passes tools/check_finished_font.py.
+# real programs, a finished font that passes tools/check_finished_font.py;
+# and card mode (`dotkiln CARD`, the card alone) must find the installed kit
+# and make the 16 files the build's program makes.
 # Removes the package again unless it was installed before.
 #
 #   bash tools/check-package.sh BUILD_DIR SAMPLE_DIR
@@ -133,4 +135,28 @@ PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/check_kit_run.p
   dotkiln -batch -font_type 16 -image mycard.pce -config "$kit/dotkiln16.json"
 /usr/bin/python3 "$root/tools/check_finished_font.py" check \
   "$run/pcengine_16_V3.0.ttf" "$run/out16/pcengine16.bdf" "$run/out16/createttf.pe"
+
+# Card mode: the card alone given to the installed program, which finds the
+# installed kit, makes the 16 files the build's program makes from its own.
+card_reference=$scratch/card_reference
+card_run=$scratch/card_run
+mkdir "$card_reference" "$card_run"
+cp "$sample/system_card.pce" "$card_reference/mycard.pce"
+cp "$sample/system_card.pce" "$card_run/mycard.pce"
+(cd "$card_reference" && "$build/dotkiln" mycard.pce > out.txt) || fail "the build's dotkiln mycard.pce failed"
+if ! (cd "$card_run" && PATH=/usr/sbin:/usr/bin:/sbin:/bin dotkiln mycard.pce > out.txt 2> err.txt); then
+  cat "$card_run/err.txt" >&2
+  fail "the installed dotkiln mycard.pce did not exit with status 0"
+fi
+[ ! -s "$card_run/err.txt" ] || fail "the installed dotkiln mycard.pce warned: $(cat "$card_run/err.txt")"
+reference_names=$(cd "$card_reference/mycard-fonts" && ls -A)
+[ "$(wc -l <<< "$reference_names")" -eq 16 ] || fail "the build's card mode made $(wc -l <<< "$reference_names") files, not 16"
+[ "$(cd "$card_run/mycard-fonts" && ls -A)" = "$reference_names" ] ||
+  fail "the installed card mode made $(cd "$card_run/mycard-fonts" && ls -A | tr '\n' ' '), not $(tr '\n' ' ' <<< "$reference_names")"
+for name in $reference_names; do
+  cmp -s "$card_run/mycard-fonts/$name" "$card_reference/mycard-fonts/$name" ||
+    fail "the installed card mode's $name is not the build's"
+done
+cmp -s "$card_run/out.txt" "$card_reference/out.txt" || fail "the installed card mode's console lines are not the build's"
+echo "card mode: dotkiln mycard.pce with the installed kit makes the build's 16 files"
 echo "check-package: $deb installs, and its README's commands make the fonts"

@@ -20,6 +20,9 @@ linux=$(realpath "$1")
 windows=$(realpath "$2")
 sample=$(realpath "$3")
 work=$4
+# Wine writes Windows file names to Linux in the locale's character set: a
+# UTF-8 one, as a Windows file system takes any name.
+export LC_ALL=C.UTF-8
 # The Wine prefix tools/install-windows-deps.sh made.
 export WINEPREFIX=${DOTKILN_WINDOWS_DEPS:-$root/build-windows-deps}/wine
 export WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=

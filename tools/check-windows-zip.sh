@@ -31,6 +31,9 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
 
+# Wine writes Windows file names to Linux in the locale's character set: a
+# UTF-8 one, as a Windows file system takes any name.
+export LC_ALL=C.UTF-8
 # A Wine prefix of its own, made now, with a D: drive for the dumps.
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 start=$(date +%s)

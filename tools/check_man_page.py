@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """Checks the man page against groff and against the program.
 
-    /usr/bin/python3 tools/check_man_page.py MAN_PAGE DOTKILN
+    /usr/bin/python3 tools/check_man_page.py MAN_PAGE DOTKILN CONFIGURATION_KEYS
 
 groff must format the page without a warning; the OPTIONS section must
 describe every option of `dotkiln -h`, and the CONFIGURATION section every
-key of a full configuration (the sample's), so that neither falls behind
-the program.
+key of the table of the run's files (CONFIGURATION_KEYS, a program built
+beside dotkiln, prints them) and of the kit's configurations, so that
+neither falls behind the program.
 """
 
 import re
@@ -49,9 +50,9 @@ def config_keys(record, prefix=""):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) != 4:
         raise SystemExit(__doc__)
-    page_path, dotkiln = argv[1], argv[2]
+    page_path, dotkiln, keys_program = argv[1], argv[2], argv[3]
     problems = []
     try:
         groff = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", page_path],
@@ -69,10 +70,13 @@ def main(argv):
         problems.append("dotkiln -h lists no options:\n" + usage)
     for option in sorted(options - tagged(page.get("OPTIONS", []))):
         problems.append("OPTIONS does not describe %s" % option)
-    for key in sorted(set(config_keys(make_config("12"))) - tagged(page.get("CONFIGURATION", []))):
+    table_keys = set(subprocess.run([keys_program], stdout=subprocess.PIPE, check=True, text=True).stdout.split())
+    if not table_keys:
+        problems.append("%s prints no configuration keys" % keys_program)
+    keys = table_keys | set(config_keys(make_config("12")))
+    for key in sorted(keys - tagged(page.get("CONFIGURATION", []))):
         problems.append("CONFIGURATION does not describe %s" % key)
-    print("%s: %d options and %d configuration keys described"
-          % (page_path, len(options), len(list(config_keys(make_config("12"))))))
+    print("%s: %d options and %d configuration keys described" % (page_path, len(options), len(keys)))
     for p in problems:
         print(p)
     return 1 if problems else 0

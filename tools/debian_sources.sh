@@ -38,25 +38,35 @@ enable_source_packages() {
   $SUDO apt-get update
 }
 
-# The source package `name` at `version` (the newest the deb-src entries
-# hold when that one is only in another archive, as a security update may
-# be), unpacked afresh in $deps_dir/src; prints its folder.
+# The source package `name` at `version` (a version source_version chose),
+# unpacked afresh in $deps_dir/src; prints its folder. --only-source: without
+# it apt takes a name that is also a binary package's (brotli) for that
+# package and asks for the binary's version, which a security update makes
+# one no deb-src entry holds.
 fetch_source() {
   local name=$1 version=$2
   mkdir -p "$deps_dir/src"
-  (cd "$deps_dir/src" && rm -rf "$name"-* "$name"_* &&
-     { apt-get source -q "$name=$version" >&2 || apt-get source -q "$name" >&2; })
+  (cd "$deps_dir/src" && rm -rf "$name"-* "$name"_* && apt-get source --only-source -q "$name=$version" >&2)
   find "$deps_dir/src" -maxdepth 1 -type d -name "$name-*" | head -n 1
 }
 
+# The newest version of source package `name` that the deb-src entries can
+# fetch.
 source_version() {
-  local version
-  version=$(apt-cache showsrc "$1" | awk '/^Version:/ { print $2; exit }')
-  if [ -z "$version" ]; then
+  local versions version
+  versions=$(apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -ruV)
+  if [ -z "$versions" ]; then
     $SUDO apt-get update >&2
-    version=$(apt-cache showsrc "$1" | awk '/^Version:/ { print $2; exit }')
+    versions=$(apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -ruV)
   fi
-  echo "$version"
+  for version in $versions; do
+    if apt-get source --only-source --print-uris -qq "$1=$version" >/dev/null 2>&1; then
+      echo "$version"
+      return
+    fi
+  done
+  echo "no source package of $1 can be fetched from apt's deb-src entries" >&2
+  exit 1
 }
 
 # Compiles the files after the library name and compiler into a static

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds dotkiln, makes the sample inputs from free fonts in sample/, turns
-# them into a TrueType font with `dotkiln -batch` for the 16-dot font type, and
-# draws a specimen picture and writes a specimen page of that font.
-# Needs the packages of tools/install-deps.sh.
+# Builds dotkiln and its web page, makes the sample inputs from free fonts in
+# sample/, turns them into a TrueType font with `dotkiln -batch` for the
+# 16-dot font type, and draws a specimen picture and writes a specimen page of
+# that font. Needs the packages of tools/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -10,7 +10,11 @@ root=$(pwd)
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build build -j "$(nproc)" --target dotkiln
+# The page is built where its tools are (tools/install-deps.sh installs them);
+# without them the configure step said why, and the demo goes on without it.
+targets=(dotkiln)
+if cmake --build build --target help | grep -qx '\.\.\. dotkiln_web'; then targets+=(dotkiln_web); fi
+cmake --build build -j "$(nproc)" --target "${targets[@]}"
 
 # Debian's interpreter, the one tools/install-deps.sh installs: another python3
 # may come first on the PATH.
@@ -31,4 +35,10 @@ fi
 echo
 echo "The finished TrueType font is $root/sample/$ttf"
 echo "Its specimen picture is $root/sample/specimen16.png"
-echo "Its specimen page is $root/sample/specimen16.html (open it in a web browser)"
+echo "Its specimen page is $root/sample/specimen16.html"
+if [ -f "$root/build/web/dotkiln.html" ]; then
+  echo "The web page, which makes every font type's fonts from a card in the browser, is $root/build/web/dotkiln.html"
+else
+  echo "The web page was not built (the build's configure step says why)"
+fi
+echo "Open the pages in a web browser: this command installs none (apt-get install chromium, or firefox-esr)."

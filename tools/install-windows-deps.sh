@@ -71,7 +71,7 @@ build_utf8proc() {
   fi
   stamp_matches "$stamp" "$version" && return
   mkdir -p "$deps_dir/src" "$prefix/lib/pkgconfig" "$prefix/include"
-  (cd "$deps_dir/src" && rm -rf utf8proc-* utf8proc_* && apt-get source -q utf8proc="$version")
+  (cd "$deps_dir/src" && rm -rf utf8proc-* utf8proc_* && apt-get source --only-source -q utf8proc="$version")
   source_dir=$(find "$deps_dir/src" -maxdepth 1 -type d -name 'utf8proc-*' | head -n 1)
   local object=$deps_dir/src/utf8proc.o
   # UTF8PROC_STATIC: without it the header declares every function dllimport.

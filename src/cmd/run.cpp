@@ -23,6 +23,7 @@
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
 #include "platform/output_guard.hpp"
+#include "platform/process_start.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/stop.hpp"
 
@@ -89,6 +90,7 @@ std::string path_of(const Conversion& conversion, FileKey key) {
 // `inputs_read` is set once every input has been read and checked.
 void run_stages(Conversion& conversion, const Options& options, bool& inputs_read) {
   conversion.verbose_mode = options.verbose;
+  conversion.processors = processor_count();
   conversion.config_filename = options.config;
   conversion.files = {{&run_file_row(FileKey::config), options.config}};
   if (!options.ttf.empty() && !options.batch)

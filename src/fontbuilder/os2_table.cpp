@@ -23,6 +23,69 @@ constexpr std::array<UnicodeBlock, 24> unicode_blocks = {{
     {0xE000, 0xF8FF, 60},  {0xF900, 0xFAFF, 61},  {0xFF00, 0xFFEF, 68},  {0x10000, 0x10FFFF, 57},
 }};
 
+// The code pages a font serves, by the rule FontForge (the programs' route)
+// uses: a code page is served when the font maps a character typical of it,
+// some only together with ASCII (U+0020 to U+007D). U+2524 stands for the
+// box-drawing characters of the MS-DOS code pages.
+struct CodePageSign {
+  int bit;
+  std::array<char32_t, 3> characters;  // all must be mapped; 0 ends the list
+  bool needs_ascii;
+};
+constexpr std::array<CodePageSign, 33> code_page_signs = {{
+    {0, {U'\u00DE'}, true},  // Latin 1
+    {1, {U'\u013D'}, true},  // Latin 2
+    {58, {U'\u013D', U'\u2524'}, true},  // MS-DOS Latin 2
+    {2, {U'\u0411'}, false},  // Cyrillic
+    {57, {U'\u0411', U'\u0405', U'\u2524'}, false},  // IBM Cyrillic
+    {49, {U'\u0411', U'\u255C', U'\u2524'}, false},  // MS-DOS Russian
+    {3, {U'\u0386'}, false},  // Greek
+    {48, {U'\u0386', U'\u2524', U'\u00BD'}, false},  // IBM Greek
+    {60, {U'\u0386', U'\u2524', U'\u221A'}, false},  // Greek, former 437 G
+    {4, {U'\u0130'}, true},  // Turkish
+    {56, {U'\u0130', U'\u2524'}, true},  // IBM Turkish
+    {5, {U'\u05D0'}, false},  // Hebrew
+    {53, {U'\u05D0', U'\u2524', U'\u221A'}, false},  // MS-DOS Hebrew
+    {6, {U'\u0631'}, false},  // Arabic
+    {51, {U'\u0631', U'\u221A'}, false},  // MS-DOS Arabic
+    {61, {U'\u0631', U'\u2524'}, false},  // Arabic, ASMO 708
+    {7, {U'\u0157'}, true},  // Windows Baltic
+    {59, {U'\u0157', U'\u2524'}, true},  // MS-DOS Baltic
+    {8, {U'\u20AB'}, true},  // Vietnamese
+    {16, {U'\u0E45'}, false},  // Thai
+    {17, {U'\u30A8'}, false},  // JIS, Japan
+    {18, {U'\u3105'}, false},  // Chinese, simplified
+    {19, {U'\u3131'}, false},  // Korean, Wansung
+    {20, {U'\u592E'}, false},  // Chinese, traditional
+    {21, {U'\uACF4'}, false},  // Korean, Johab
+    {29, {U'\u2030', U'\u2211'}, true},  // Macintosh
+    {30, {U'\u2665'}, true},  // OEM
+    {54, {U'\u00FE', U'\u2524'}, true},  // MS-DOS Icelandic
+    {62, {U'\u255A'}, true},  // WE, Latin 1
+    {63, {U'\u255A'}, true},  // US
+    {50, {U'\u00C5', U'\u2524', U'\u221A'}, true},  // MS-DOS Nordic
+    {52, {U'\u00E9', U'\u2524', U'\u221A'}, true},  // MS-DOS Canadian French
+    {55, {U'\u00F5', U'\u2524', U'\u221A'}, true},  // MS-DOS Portuguese
+}};
+
+bool maps(const FontLayout& layout, std::uint32_t code_point) {
+  const auto found = std::lower_bound(layout.character_map.begin(), layout.character_map.end(),
+                                      std::make_pair(code_point, std::uint16_t{0}));
+  return found != layout.character_map.end() && found->first == code_point;
+}
+
+std::array<std::uint32_t, 2> code_page_range(const FontLayout& layout) {
+  bool ascii = true;
+  for (std::uint32_t code_point = 0x20; code_point < 0x7E && ascii; ++code_point) ascii = maps(layout, code_point);
+  std::array<std::uint32_t, 2> range{};
+  for (const CodePageSign& sign : code_page_signs) {
+    bool served = ascii || !sign.needs_ascii;
+    for (const char32_t character : sign.characters) served = served && (character == 0 || maps(layout, character));
+    if (served) range[static_cast<std::size_t>(sign.bit / 32)] |= 1u << (sign.bit % 32);
+  }
+  return range;
+}
+
 // The ink top of the glyph for `code_point`, or `otherwise`.
 int ink_top(const FontLayout& layout, std::uint32_t code_point, int otherwise) {
   const auto found = std::lower_bound(layout.character_map.begin(), layout.character_map.end(),
@@ -41,12 +104,10 @@ std::string os2_table(const FontLayout& layout) {
   const int unit = layout.units_per_pixel;
   const int em = layout.units_per_em;
   std::array<std::uint32_t, 4> unicode_range{};
-  bool japanese = false;
   for (const auto& entry : layout.character_map) {
     for (const UnicodeBlock& block : unicode_blocks) {
       if (entry.first < block.first || entry.first > block.last) continue;
       unicode_range[static_cast<std::size_t>(block.bit / 32)] |= 1u << (block.bit % 32);
-      japanese = japanese || block.bit == 49 || block.bit == 50 || block.bit == 59;
     }
   }
   const std::uint32_t first_code = layout.character_map.empty() ? 0 : layout.character_map.front().first;
@@ -80,8 +141,7 @@ std::string os2_table(const FontLayout& layout) {
   put_i16(out, 0);                      // sTypoLineGap
   put_u16(out, static_cast<unsigned>(source.ascent * unit));   // usWinAscent
   put_u16(out, static_cast<unsigned>(source.descent * unit));  // usWinDescent
-  put_u32(out, ((unicode_range[0] & 1u) != 0 ? 1u : 0u) | (japanese ? 1u << 17 : 0u));  // Latin 1, JIS
-  put_u32(out, 0);
+  for (const std::uint32_t bits : code_page_range(layout)) put_u32(out, bits);
   put_i16(out, ink_top(layout, 'x', 0));                         // sxHeight
   put_i16(out, ink_top(layout, 'H', source.ascent * unit));      // sCapHeight
   put_u16(out, 0);     // usDefaultChar

@@ -23,6 +23,7 @@ struct Conversion {
   CodeMap jis_to_unicode;       // JIS code to code point
   CodeMap ank_to_unicode;       // ANK font code to code point
   bool verbose_mode = false;
+  unsigned processors = 1;      // programs run at once; the run sets the machine's count
   const InterruptWatch* interrupts = nullptr;  // the run's; none where a test calls a part of it
   RunReport* report = nullptr;  // where warnings go; the console when none
 };

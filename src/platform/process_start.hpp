@@ -18,7 +18,8 @@ struct ProgramEnd {
 // without a directory part looked up in the search path, working directory
 // and environment inherited, standard input on the null device, standard
 // output and error into the file `output_log` (emptied first), or on the
-// null device when it is empty. A program that cannot be started, or waited
+// null device when it is empty (POSIX: the environment as
+// program_environment makes it). A program that cannot be started, or waited
 // for, throws a Failure with the operation "cannot start" ("cannot wait
 // for") and the program.
 ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args,
@@ -28,6 +29,10 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
 struct RunningProgram {
   std::intptr_t id = 0;  // a process id on POSIX, a process handle on Windows
   std::string program;
+  // Whether it reads its arguments as UTF-8: Windows passes them as UTF-16;
+  // on POSIX it gets a UTF-8 character type where the run's environment
+  // names none and the system has C.UTF-8 (platform/program_environment.hpp).
+  bool utf8_arguments = true;
 };
 // The program cannot outlive the run. POSIX: it leads a process group of its
 // own, gets no blocked signals, and the kernel kills it when the process
@@ -52,6 +57,9 @@ void check_program(const std::string& program);
 // A program's exit status as messages show it: the number on POSIX; on
 // Windows an NTSTATUS crash code in hexadecimal with its name.
 std::string exit_status_text(std::int64_t status);
+
+// A signal that ended a program as messages show it: "signal 11 (SIGSEGV)".
+std::string signal_text(std::int64_t number);
 
 // How many programs the machine runs at once (at least 1).
 unsigned processor_count();

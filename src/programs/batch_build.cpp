@@ -105,7 +105,7 @@ void build_truetype_by_programs(const Conversion& conversion, const std::vector<
   // run's tiles, traced on every core at once.
   console_line("executing", batch.potrace);
   remove_stale_outlines(setting.tile_directory, tile_codes);
-  run_external_programs(tracer_calls(batch.potrace, tile_list(setting.tile_directory, tile_codes), processor_count()),
+  run_external_programs(tracer_calls(batch.potrace, tile_list(setting.tile_directory, tile_codes), conversion.processors),
                         conversion.interrupts);
 
   console_line("executing", batch.fontforge);

@@ -1,5 +1,6 @@
 #include "programs/external_program.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/failure.hpp"
@@ -51,6 +52,16 @@ std::string failed_program_text(const std::string& what, const std::string& log,
   return text;
 }
 
+std::string locale_advice(const ProgramEnd& end, bool utf8_arguments, const std::vector<std::string>& args) {
+  if (!end.by_signal || utf8_arguments) return {};
+  const bool non_ascii = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+    return std::any_of(arg.begin(), arg.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; });
+  });
+  if (!non_ascii) return {};
+  return "it ran without a UTF-8 locale, so it could not read the non-ASCII characters of its paths: "
+         "set LC_ALL to a UTF-8 locale this system has (locale -a lists them, for example C.UTF-8) and run again";
+}
+
 void run_external_programs(const std::vector<ProgramCall>& calls, const InterruptWatch* interrupts) {
   std::vector<CallInProgress> progress(calls.size());
   // However this ends, an interrupt included, no program is left running and no log is left behind.
@@ -85,13 +96,16 @@ void run_external_programs(const std::vector<ProgramCall>& calls, const Interrup
         call.started = false;  // waited for
         if (end.by_signal || end.status != 0) {
           const std::string what = shown_path(program) + (end.by_signal
-                                                               ? " was ended by signal " + std::to_string(end.status)
+                                                               ? " was ended by " + signal_text(end.status)
                                                                : " ended with exit status " + exit_status_text(end.status));
           const std::string output = log_text(call.log);
           std::string text = failed_program_text(what, output);
           if (calls[i].advice != nullptr) {
             if (const std::string advice = calls[i].advice(output); !advice.empty()) text += "\n" + advice;
           }
+          if (const std::string advice = locale_advice(end, call.running.utf8_arguments, calls[i].args);
+              !advice.empty())
+            text += "\n" + advice;
           call.failure = Stop{StopKind::fatal, std::move(text)};
         }
       } catch (const Failure& failure) {

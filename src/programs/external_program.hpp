@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/interrupt.hpp"
+#include "platform/process_start.hpp"
 
 namespace dotkiln {
 
@@ -34,5 +35,10 @@ void run_external_programs(const std::vector<ProgramCall>& calls, const Interrup
 // The stop text for a program that ended with `status`, with the last lines
 // of `log` (at most `line_count`) after it, each indented.
 std::string failed_program_text(const std::string& what, const std::string& log, std::size_t line_count = 20);
+
+// What to set when a program that died of a signal may have misread its
+// arguments: it ran without a UTF-8 locale (`utf8_arguments` false) and one
+// of `args` holds a byte outside ASCII. Empty otherwise.
+std::string locale_advice(const ProgramEnd& end, bool utf8_arguments, const std::vector<std::string>& args);
 
 }  // namespace dotkiln

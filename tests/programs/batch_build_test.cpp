@@ -65,6 +65,7 @@ class BatchBuild : public ::testing::Test {
     batch.os2_dump = dir.file("os2.ttx");
     batch.patched_os2_dump = dir.file("os2-edited.ttx");
     batch.font_version = "1.5";
+    conversion.processors = 2;
   }
 
   // A program that appends its name and its arguments, one <arg> a line, to
@@ -141,13 +142,13 @@ TEST_F(BatchBuild, RunsTheFourStepsInOrderWithTheirArguments_NeedsShellStandIns)
   const std::string out = run("");
   EXPECT_EQ(out, "executing " + batch.potrace + "\nexecuting " + batch.fontforge + "\nexecuting " +
                      batch.ttx + "\nexecuting " + batch.ttx + "\ngenerated pcengine_12a8_V3.0.ttf\n");
-  // Every tile of the run once, sorted, over as many calls as there are
-  // processors (here never more than the three tiles).
+  // Every tile of the run once, sorted, over as many calls as the run has
+  // processors.
   std::vector<std::string> tiles;
   for (const auto& list : traced()) tiles.insert(tiles.end(), list.begin(), list.end());
   EXPECT_EQ(tiles, (std::vector<std::string>{path_join(pbm_dir, "u0020.pbm"), path_join(pbm_dir, "u0041.pbm"),
                                              path_join(pbm_dir, "u3042.pbm")}));
-  EXPECT_EQ(traced().size(), std::min(3u, processor_count()));
+  EXPECT_EQ(traced().size(), 2u);
   EXPECT_EQ(calls(), "fontforge\n<-script>\n<" + setting.fontforge_script + ">\n<1.5>\n"
                      "ttx\n<-t>\n<OS/2>\n<-o>\n<" + batch.os2_dump + ">\n<" + setting.work_ttf + ">\n"
                      "ttx\n<-m>\n<" + setting.work_ttf + ">\n<-o>\n<pcengine_12a8_V3.0.ttf.dotkiln-XXXXXX.partial.ttf>\n<" +
@@ -323,7 +324,7 @@ TEST_F(BatchBuild, FailedTracerCallStopsAfterTheOthersEnd_NeedsShellStandIns) {
   ASSERT_TRUE(stop);
   EXPECT_EQ(stop->text, conversion.config.batch.potrace +
                             " ended with exit status 2; the last lines it wrote:\n  cannot read u0020");
-  EXPECT_EQ(traced().size(), std::min(3u, processor_count()));
+  EXPECT_EQ(traced().size(), 2u);
   EXPECT_EQ(calls(), "");
 }
 
@@ -342,7 +343,8 @@ TEST_F(BatchBuild, DumpNotWrittenIsAFatalStopBeforeTheMerge_NeedsShellStandIns) 
 
 
 // With the environment filling most of the command-line room, the tiles go
-// to the tracer in several calls, each within the limit, every tile once.
+// to the tracer split by the run's processor count and then by the limit:
+// each call within it, every tile once.
 TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls_NeedsShellStandIns) {
   if (testing::on_windows) GTEST_SKIP() << "the stand-in programs are shell scripts, which Windows cannot start";
 #ifndef _WIN32
@@ -354,27 +356,69 @@ TEST_F(BatchBuild, LongTileListIsSplitOverSeveralTracerCalls_NeedsShellStandIns)
     std::snprintf(name, sizeof name, "u%04x.pbm", 0x4e00 + code);
     write_file(path_join(pbm_dir, name), "");
   }
-  std::size_t environment = 0;
-  for (char** entry = environ; *entry != nullptr; ++entry) environment += std::strlen(*entry) + 1 + sizeof(char*);
-  const long room = std::min(::sysconf(_SC_ARG_MAX), 6L << 20) - static_cast<long>(environment) - 60000;
-  std::vector<std::string> padding;
-  for (long left = room; left > 0; left -= 100000) {
-    padding.push_back("DOTKILN_TEST_PAD" + std::to_string(padding.size()));
-    ::setenv(padding.back().c_str(), std::string(static_cast<std::size_t>(std::min(left, 100000L)), 'x').c_str(), 1);
-  }
-  std::optional<Stop> stop;
-  const std::string out = run("", &stop);
-  for (const std::string& name : padding) ::unsetenv(name.c_str());
-  ASSERT_FALSE(stop) << stop->text;
+  const std::vector<std::string> tiles = tile_list(pbm_dir, tile_codes);
+  const std::vector<std::string> options = {"-s", "-z", "black", "-a", "-1"};
+  for (const unsigned processors : {1u, 2u, 4u, 16u}) {
+    SCOPED_TRACE(std::to_string(processors) + " processors");
+    std::filesystem::remove_all(testing::native_path(tracer_logs));
+    std::filesystem::create_directory(testing::native_path(tracer_logs));
+    std::filesystem::remove(testing::native_path(log));
+    std::size_t environment = 0;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment += std::strlen(*entry) + 1 + sizeof(char*);
+    const long room = std::min(::sysconf(_SC_ARG_MAX), 6L << 20) - static_cast<long>(environment) - 60000;
+    std::vector<std::string> padding;
+    for (long left = room; left > 0; left -= 100000) {
+      padding.push_back("DOTKILN_TEST_PAD" + std::to_string(padding.size()));
+      ::setenv(padding.back().c_str(), std::string(static_cast<std::size_t>(std::min(left, 100000L)), 'x').c_str(), 1);
+    }
+    const std::size_t budget = argument_budget(conversion.config.batch.potrace, options);
+    conversion.processors = processors;
+    std::optional<Stop> stop;
+    const std::string out = run("", &stop);
+    for (const std::string& name : padding) ::unsetenv(name.c_str());
+    ASSERT_FALSE(stop) << stop->text;
 
-  const std::vector<std::vector<std::string>> lists = traced();
-  std::vector<std::string> tiles;
-  for (const auto& list : lists) tiles.insert(tiles.end(), list.begin(), list.end());
-  EXPECT_GT(lists.size(), static_cast<std::size_t>(processor_count()));
-  EXPECT_EQ(tiles, tile_list(pbm_dir, tile_codes));
-  EXPECT_EQ(lines_of(out).front(), "executing " + conversion.config.batch.potrace);
-  EXPECT_EQ(lines_of(out).at(1), "executing " + conversion.config.batch.fontforge);
+    std::vector<std::vector<std::string>> expected = split_for_tracing(tiles, processors, budget);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(traced(), expected);
+    // One processor still takes several calls: the limit splits too.
+    if (processors == 1) {
+      EXPECT_GT(expected.size(), 1u);
+    }
+    EXPECT_EQ(lines_of(out).front(), "executing " + conversion.config.batch.potrace);
+    EXPECT_EQ(lines_of(out).at(1), "executing " + conversion.config.batch.fontforge);
+  }
 #endif
+}
+
+// The two rules of the split, each alone: as many parts as processors,
+// nearly equal and in order; then each part cut where it would pass the
+// command line's budget.
+TEST(TileList, SplitForTracingByProcessorsThenByBudget) {
+  std::vector<std::string> paths;
+  for (char name = 'a'; name <= 'f'; ++name) paths.emplace_back(1, name);
+  const std::size_t cost = argument_cost("a");
+  using Groups = std::vector<std::vector<std::string>>;
+  struct Case {
+    std::size_t processors;
+    std::size_t budget;
+    Groups groups;
+  };
+  const std::vector<Case> cases = {
+      {1, 100 * cost, {{"a", "b", "c", "d", "e", "f"}}},
+      {2, 100 * cost, {{"a", "b", "c"}, {"d", "e", "f"}}},
+      {4, 100 * cost, {{"a", "b"}, {"c", "d"}, {"e"}, {"f"}}},
+      {16, 100 * cost, {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}}},
+      {1, 4 * cost, {{"a", "b", "c", "d"}, {"e", "f"}}},
+      {2, 2 * cost, {{"a", "b"}, {"c"}, {"d", "e"}, {"f"}}},
+      {4, 1 * cost, {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}}},
+      {16, 1 * cost, {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}, {"f"}}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::to_string(test.processors) + " processors, budget " + std::to_string(test.budget));
+    EXPECT_EQ(split_for_tracing(paths, test.processors, test.budget), test.groups);
+  }
+  EXPECT_TRUE(split_for_tracing({}, 4, cost).empty());
 }
 
 TEST(FailedProgramText, EndsWithTheLastTwentyLinesOfTheLog) {
@@ -484,8 +528,74 @@ TEST(RunExternalProgram, FailuresSayWhichProgramAndWhatWentWrong_NeedsPosixShell
       {"sh", {"-c", "exit 7"}, ProgramEnd{false, 7}, "sh ended with exit status 7"},
       {"sh", {"-c", "printf 'one\\r\\ntwo\\n\\n' >&2; exit 1"}, ProgramEnd{false, 1},
        "sh ended with exit status 1; the last lines it wrote:\n  one\n  two"},
-      {"sh", {"-c", "kill -TERM $$"}, ProgramEnd{true, 15}, "sh was ended by signal 15"},
+      {"sh", {"-c", "kill -TERM $$"}, ProgramEnd{true, 15}, "sh was ended by signal 15 (SIGTERM)"},
+      {"sh", {"-c", "kill -SEGV $$"}, ProgramEnd{true, 11}, "sh was ended by signal 11 (SIGSEGV)"},
   });
+}
+
+// A crash is put down to the locale only where the program ran without a
+// UTF-8 one and had non-ASCII arguments to misread.
+TEST(LocaleAdvice, OnlyForACrashWithoutUtf8AndWithNonAsciiArguments) {
+  struct Case {
+    ProgramEnd end;
+    bool utf8_arguments;
+    std::vector<std::string> args;
+    bool advised;
+  };
+  const std::string japanese = "\xe5\x87\xba\xe5\x8a\x9b";  // 出力
+  const std::vector<Case> cases = {
+      {{true, 11}, false, {"-script", japanese + "16/createttf.pe"}, true},
+      {{true, 11}, true, {"-script", japanese + "16/createttf.pe"}, false},
+      {{true, 11}, false, {"-script", "out16/createttf.pe"}, false},
+      {{false, 1}, false, {"-script", japanese + "16/createttf.pe"}, false},
+  };
+  for (const Case& test : cases) {
+    const std::string advice = locale_advice(test.end, test.utf8_arguments, test.args);
+    EXPECT_EQ(!advice.empty(), test.advised) << test.args.back();
+    if (test.advised) {
+      EXPECT_NE(advice.find("set LC_ALL to a UTF-8 locale"), std::string::npos) << advice;
+    }
+  }
+}
+
+// Started programs read their UTF-8 paths as UTF-8: a run without a UTF-8
+// locale gives them a UTF-8 character type, and a run with one leaves the
+// environment as it is.
+TEST(RunProgram, ChildGetsAUtf8CharacterTypeOnlyWhereTheRunHasNone_NeedsPosixShell) {
+  if (testing::on_windows) GTEST_SKIP() << "runs sh, a POSIX shell, which Windows does not have";
+#ifndef _WIN32
+  TempDir dir;
+  const char* names[] = {"LANG", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+  }
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> set;  // the run's locale variables
+    std::string seen;  // LANG, LC_ALL, LC_CTYPE and LC_MESSAGES as the program sees them
+  };
+  const std::vector<Case> cases = {
+      {{}, "<><><C.UTF-8><>"},
+      {{{"LANG", "C"}}, "<C><><C.UTF-8><>"},
+      {{{"LC_ALL", "POSIX"}}, "<><><C.UTF-8><POSIX>"},
+      {{{"LANG", "C.UTF-8"}}, "<C.UTF-8><><><>"},
+      {{{"LC_CTYPE", "C.UTF-8"}, {"LANG", "C"}}, "<C><><C.UTF-8><>"},
+  };
+  for (const Case& test : cases) {
+    for (const char* name : names) ::unsetenv(name);
+    for (const auto& [name, value] : test.set) ::setenv(name, value, 1);
+    const ProgramEnd end = run_program(
+        "sh", {"-c", "printf '<%s><%s><%s><%s>' \"$LANG\" \"$LC_ALL\" \"$LC_CTYPE\" \"$LC_MESSAGES\" > \"$0\"",
+               dir.file("seen")});
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(read_file(dir.file("seen")), test.seen);
+  }
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i]) ::setenv(names[i], saved[i]->c_str(), 1);
+    else ::unsetenv(names[i]);
+  }
+#endif
 }
 
 }  // namespace

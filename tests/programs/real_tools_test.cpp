@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "programs/batch_build.hpp"
 #include "programs/external_program.hpp"
 #include "programs/fontforge_script.hpp"
+#include "platform/failure.hpp"
+#include "platform/process_start.hpp"
 #include "platform/stop.hpp"
 #include "support/test_support.hpp"
 
@@ -18,6 +22,46 @@ using testing::lines_of;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
+
+// The locale of a root shell on a fresh machine, a container or a chroot:
+// none named, so the POSIX one. The run's own comes back on leaving.
+class WithoutLocale {
+ public:
+  WithoutLocale() {
+#ifndef _WIN32
+    for (const char* name : names_) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name);
+    }
+#endif
+  }
+  ~WithoutLocale() {
+#ifndef _WIN32
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i]) ::setenv(names_[i], saved_[i]->c_str(), 1);
+    }
+#endif
+  }
+  WithoutLocale(const WithoutLocale&) = delete;
+  WithoutLocale& operator=(const WithoutLocale&) = delete;
+
+ private:
+  static constexpr const char* names_[] = {"LANG", "LC_ALL", "LC_CTYPE"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+// The first of `programs` that is not installed, or empty.
+std::string missing_program(const std::vector<std::string>& programs) {
+  for (const std::string& program : programs) {
+    try {
+      check_program(program);
+    } catch (const Failure&) {
+      return program;
+    }
+  }
+  return {};
+}
 
 // Runs FontForge on `script` and returns what it printed on standard output.
 std::string fontforge_output(const TempDir& dir, const std::string& script) {
@@ -35,6 +79,10 @@ std::string literal_of(const std::string& line, std::size_t tail_length) {
 
 TEST(RealFontForge, ReadsEveryScriptPathBackUnchanged_NeedsLinuxTools) {
   if (testing::on_windows) GTEST_SKIP() << "runs Debian's potrace, FontForge and ttx, which Wine cannot start";
+  if (const std::string missing = missing_program({"fontforge"}); !missing.empty())
+    GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+  // Paths outside ASCII reach FontForge whole even where the run names no locale.
+  WithoutLocale no_locale;
   TempDir dir;
   Conversion conversion;
   const std::vector<std::string> paths = {
@@ -157,6 +205,10 @@ class InDirectory {
 
 TEST(RealBatchBuild, MakesTheFinishedFont_NeedsLinuxTools) {
   if (testing::on_windows) GTEST_SKIP() << "runs Debian's potrace, FontForge and ttx, which Wine cannot start";
+  if (const std::string missing = missing_program({"potrace", "fontforge", "ttx"}); !missing.empty())
+    GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+  // Japanese folder names, in the locale of a fresh machine's root shell.
+  WithoutLocale no_locale;
   TempDir dir;
   InDirectory in_dir(dir.path());
 

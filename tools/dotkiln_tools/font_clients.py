@@ -26,13 +26,18 @@ def first_lines(text, count=5):
     return "\n".join("  " + line for line in text.strip().split("\n")[:count])
 
 
-def sanitizer(path):
+def sanitizer(path, warnings_fail=False):
+    """With `warnings_fail`, a font the Sanitizer accepts with a warning (a
+    table directory out of order, say) is a problem too."""
     result, missing = run_client(["ots-sanitize", path], "opentype-sanitizer")
     if missing:
         return "ots-sanitize: not run", [missing]
     if result.returncode != 0:
         return ("ots-sanitize: rejected", ["ots-sanitize rejects %s (exit status %d):\n%s"
                                            % (path, result.returncode, first_lines(result.stderr + result.stdout))])
+    if warnings_fail and result.stderr.strip():
+        return ("ots-sanitize: warned", ["ots-sanitize accepts %s with a warning:\n%s"
+                                         % (path, first_lines(result.stderr))])
     return "ots-sanitize: accepted", []
 
 

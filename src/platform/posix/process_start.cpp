@@ -5,12 +5,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <cstring>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/failure.hpp"
+#include "platform/program_environment.hpp"
 #include "platform/posix/interrupt_state.hpp"
 
 extern char** environ;
@@ -38,6 +42,15 @@ std::vector<std::string> program_files(const std::string& program) {
   }
 }
 
+// Whether `name` is a locale this system has, with UTF-8 characters.
+bool is_utf8_locale(const std::string& name) {
+  const locale_t locale = ::newlocale(LC_CTYPE_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return false;
+  const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+  ::freelocale(locale);
+  return utf8;
+}
+
 // The child's file descriptor `target` on `path`, opened with `flags`.
 bool open_as(int target, const char* path, int flags) {
   const int file = ::open(path, flags | O_CLOEXEC, 0600);
@@ -51,7 +64,7 @@ bool open_as(int target, const char* path, int flags) {
 // Between fork and exec in the child: tells the parent through `report` why
 // the program could not be started, and ends.
 [[noreturn]] void run_in_child(pid_t parent, int report, const std::vector<std::string>& files, char** argv,
-                               const char* output) {
+                               char** environment, const char* output) {
   ::setpgid(0, 0);
   int error = 0;
   // posix_spawnp cannot ask for this: a run killed outright takes its programs along.
@@ -68,7 +81,7 @@ bool open_as(int target, const char* path, int flags) {
   // handed to the shell.
   bool denied = false;
   for (std::size_t i = 0; error == 0 && i < files.size(); ++i) {
-    ::execve(files[i].c_str(), argv, environ);
+    ::execve(files[i].c_str(), argv, environment);
     if (errno == EACCES) denied = true;
     else if (errno != ENOENT && errno != ENOTDIR && errno != ESTALE && errno != ENODEV && errno != ETIMEDOUT) error = errno;
   }
@@ -108,13 +121,20 @@ RunningProgram start_program(const std::string& program, const std::vector<std::
   for (std::string& argument : argument_copy) argv.push_back(argument.data());
   argv.push_back(nullptr);
   const std::vector<std::string> files = program_files(program);
+  std::vector<std::string> run_environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) run_environment.emplace_back(*entry);
+  ProgramEnvironment environment = program_environment(run_environment, is_utf8_locale);
+  std::vector<char*> envp;
+  envp.reserve(environment.entries.size() + 1);
+  for (std::string& entry : environment.entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   const char* output = output_log.empty() ? "/dev/null" : output_log.c_str();
 
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) throw_failure("cannot start", program, errno);
   const pid_t parent = ::getpid();
   const pid_t child = ::fork();
-  if (child == 0) run_in_child(parent, report[1], files, argv.data(), output);
+  if (child == 0) run_in_child(parent, report[1], files, argv.data(), envp.data(), output);
   const int fork_error = errno;
   ::close(report[1]);
   if (child < 0) {
@@ -135,7 +155,7 @@ RunningProgram start_program(const std::string& program, const std::vector<std::
     }
     throw_failure("cannot start", program, error);
   }
-  return {child, program};
+  return {child, program, environment.utf8_character_type};
 }
 
 ProgramEnd wait_program(const RunningProgram& running, const InterruptWatch* interrupts) {
@@ -184,6 +204,11 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
 }
 
 std::string exit_status_text(std::int64_t status) { return std::to_string(status); }
+
+std::string signal_text(std::int64_t number) {
+  const char* name = number > 0 && number < NSIG ? ::sigabbrev_np(static_cast<int>(number)) : nullptr;
+  return "signal " + std::to_string(number) + (name != nullptr ? std::string(" (SIG") + name + ")" : std::string());
+}
 
 unsigned processor_count() {
   const long count = ::sysconf(_SC_NPROCESSORS_ONLN);

@@ -174,6 +174,9 @@ ProgramEnd run_program(const std::string& program, const std::vector<std::string
 
 std::string exit_status_text(std::int64_t status) { return windows_exit_status_text(status); }
 
+// Windows programs end by no signal; only the POSIX build reports one.
+std::string signal_text(std::int64_t number) { return "signal " + std::to_string(number); }
+
 unsigned processor_count() {
   SYSTEM_INFO information{};
   GetSystemInfo(&information);
