@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "fontbuild/font_builder.hpp"
+#include "fontbuilder/font_builder.hpp"
 
 using namespace dotkiln;
 

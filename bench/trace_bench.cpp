@@ -17,8 +17,8 @@
 
 #include "cmd/options.hpp"
 #include "cmd/run.hpp"
-#include "fontbuild/batch_build.hpp"
-#include "fontbuild/external_program.hpp"
+#include "programs/batch_build.hpp"
+#include "programs/external_program.hpp"
 #include "platform/process_start.hpp"
 #include "platform/stop.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "fontbuild/os2_patch.hpp"
+#include "programs/os2_patch.hpp"
 #include "glyphs/ank_bdf_lines.hpp"
 #include "mapping/code_maps.hpp"
 #include "platform/input_numbers.hpp"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "fontbuild/os2_patch.hpp"
+#include "programs/os2_patch.hpp"
 #include "fuzz_files.hpp"
 
 namespace {

@@ -5,9 +5,15 @@
 
 - Layers: a file under SRC_DIR includes only headers of its own folder or of
   the folders below it: platform at the bottom; mapping and output beside
-  each other on it (the writers know no font type); glyphs, fontbuild and cmd
-  above both. A header-only include that climbs would build and link, so the
-  link graph alone does not catch it.
+  each other on it (the writers know no font type); glyphs above both; the
+  glyph pipeline (pipeline) above glyphs and the font builder; the route
+  through the programs (programs) above the pipeline; cmd on top. The font
+  builder (fontbuilder) stands apart: it includes nothing of dotkiln's but
+  the glyph pattern. Neither the builder, the pipeline nor the web page's
+  adapter (web/ beside SRC_DIR) may include the route through the programs.
+  A folder of SRC_DIR the table below does not know is a problem too. A
+  header-only include that climbs would build and link, so the link graph
+  alone does not catch it.
 - State: no LIBRARY defines a variable in writable memory (.data or .bss):
   the run passes its state down instead.
 - Machine devices: no test or fuzz source (tests/ and fuzz/ beside SRC_DIR)
@@ -22,29 +28,58 @@ import subprocess
 import sys
 
 # Each folder and the folders it may include from.
+BELOW_PIPELINE = {"platform", "mapping", "output", "glyphs", "fontbuilder"}
 LAYERS = {
     "platform": {"platform"},
     "mapping": {"platform", "mapping"},
     "output": {"platform", "output"},
     "glyphs": {"platform", "mapping", "output", "glyphs"},
-    "fontbuild": {"platform", "mapping", "output", "glyphs", "fontbuild"},
-    "cmd": {"platform", "mapping", "output", "glyphs", "fontbuild", "cmd"},
+    "fontbuilder": {"fontbuilder"},
+    "pipeline": BELOW_PIPELINE | {"pipeline"},
+    "programs": BELOW_PIPELINE | {"pipeline", "programs"},
+    "cmd": BELOW_PIPELINE | {"pipeline", "programs", "cmd"},
 }
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
+# Single headers a folder may include beyond its layers: the builder's glyphs.
+HEADERS = {"fontbuilder": {"output/glyph_pattern.hpp"}}
+# The page's adapter, in the web page's own project beside SRC_DIR.
+WEB = BELOW_PIPELINE | {"pipeline"}
+PROGRAM_ROUTE = "programs"
+INCLUDE = re.compile(r'^\s*#\s*include\s+"(([^"/]+)/[^"]*)"')
+
+
+def include_problems(folder_path, folder, allowed, headers):
+    problems = []
+    for root, _, names in os.walk(folder_path):
+        for name in sorted(names):
+            path = os.path.join(root, name)
+            with open(path, encoding="utf-8") as source:
+                for number, line in enumerate(source, 1):
+                    match = INCLUDE.match(line)
+                    if not match or match.group(2) in allowed or match.group(1) in headers:
+                        continue
+                    if match.group(2) == PROGRAM_ROUTE:
+                        problems.append("%s:%d: %s includes %s, of the route through the programs, which only "
+                                        "cmd/ calls" % (path, number, folder, match.group(1)))
+                    else:
+                        problems.append("%s:%d: %s includes %s, a layer above it or beside it"
+                                        % (path, number, folder, match.group(1)))
+    return problems
 
 
 def layer_problems(source_dir):
     problems = []
+    for entry in sorted(os.listdir(source_dir)):
+        folder = os.path.join(source_dir, entry)
+        # A folder git left empty holds nothing to check.
+        holds_files = os.path.isdir(folder) and any(names for _, _, names in os.walk(folder))
+        if holds_files and entry not in LAYERS:
+            problems.append("%s: a folder that tools/check_structure.py does not know; give it its layer there"
+                            % folder)
     for folder, allowed in LAYERS.items():
-        for root, _, names in os.walk(os.path.join(source_dir, folder)):
-            for name in sorted(names):
-                path = os.path.join(root, name)
-                with open(path, encoding="utf-8") as source:
-                    for number, line in enumerate(source, 1):
-                        match = INCLUDE.match(line)
-                        if match and match.group(1) not in allowed:
-                            problems.append("%s:%d: %s includes %s, a layer above it"
-                                            % (path, number, folder, match.group(1)))
+        problems += include_problems(os.path.join(source_dir, folder), folder, allowed, HEADERS.get(folder, set()))
+    web = os.path.join(os.path.dirname(os.path.abspath(source_dir)), "web")
+    if os.path.isdir(web):
+        problems += include_problems(web, "web", WEB, set())
     return problems
 
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "fontbuild/card_fonts.hpp"
-#include "fontbuild/run_font_source.hpp"
+#include "pipeline/card_fonts.hpp"
+#include "pipeline/run_font_source.hpp"
 #include "kit_files.hpp"
 #include "mapping/font_type.hpp"
 #include "platform/stop.hpp"

@@ -6,8 +6,8 @@
 
 #include "cmd/config.hpp"
 #include "cmd/installed_kit.hpp"
-#include "fontbuild/card_fonts.hpp"
-#include "fontbuild/run_font_source.hpp"
+#include "pipeline/card_fonts.hpp"
+#include "pipeline/run_font_source.hpp"
 #include "glyphs/card_checks.hpp"
 #include "platform/buffered_writer.hpp"
 #include "platform/console.hpp"

@@ -4,7 +4,7 @@
 // folder "<card stem>-fonts" beside the card.
 #include <string>
 
-#include "fontbuild/card_fonts.hpp"
+#include "pipeline/card_fonts.hpp"
 #include "glyphs/system_card.hpp"
 
 namespace dotkiln {

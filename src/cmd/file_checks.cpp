@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "fontbuild/batch_build.hpp"
-#include "fontbuild/tile_list.hpp"
+#include "programs/batch_build.hpp"
+#include "programs/tile_list.hpp"
 #include "output/pbm_writer.hpp"
 #include "platform/failure.hpp"
 #include "platform/file_io.hpp"

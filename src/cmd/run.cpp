@@ -11,16 +11,13 @@
 #include "cmd/file_checks.hpp"
 #include "cmd/installed_kit.hpp"
 #include "cmd/quoted_text.hpp"
-#include "fontbuild/batch_build.hpp"
-#include "fontbuild/fontforge_script.hpp"
-#include "fontbuild/run_font_source.hpp"
-#include "fontbuild/ttf_filename.hpp"
+#include "pipeline/glyph_pipeline.hpp"
+#include "pipeline/run_font_source.hpp"
+#include "pipeline/ttf_filename.hpp"
+#include "programs/batch_build.hpp"
+#include "programs/fontforge_script.hpp"
 #include "glyphs/ank_import.hpp"
-#include "glyphs/card_checks.hpp"
 #include "glyphs/conversion.hpp"
-#include "glyphs/kanji_runs.hpp"
-#include "glyphs/system_card.hpp"
-#include "output/bdf_writer.hpp"
 #include "output/glyph_output.hpp"
 #include "platform/buffered_writer.hpp"
 #include "platform/console.hpp"
@@ -120,40 +117,25 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   }
 
   // Every input is read and checked before the first output is touched.
-  conversion.ank_to_unicode = ank_code_map(font.ank_encoding);
   const std::string table = path_of(conversion, FileKey::shift_jis_table);
   conversion.jis_to_unicode = read_shift_jis_table(table, run_file_row(FileKey::shift_jis_table).read_limit);
   require_code_pairs(conversion.jis_to_unicode, table);
-  const std::string header_file = path_of(conversion, font.header);
-  const std::string header = stop_on_failure(
-      StopKind::fatal, [&] { return read_whole_file(header_file, run_file_row(font.header).read_limit); });
-  const std::vector<AnkGlyph> ank_glyphs = import_ank_glyphs(conversion, path_of(conversion, font.ank_font));
+  KitFile header{path_of(conversion, font.header), {}};
+  header.bytes = stop_on_failure(
+      StopKind::fatal, [&] { return read_whole_file(header.name, run_file_row(font.header).read_limit); });
+  std::vector<AnkGlyph> ank_glyphs = ank_glyphs_of_file(conversion, path_of(conversion, font.ank_font));
 
   console_line("image_filename", options.image);
-  Bytes image = read_card_image(options.image, "-image");
-  if (has_copier_header(image.size())) image.erase(0, copier_header_size);
-  conversion.image_version = card_version(image);
-  std::string font_name(font.font_name);
-  if (!conversion.image_version.empty()) {
-    console_line("image_version", conversion.image_version);
-    font_name += " Ver." + conversion.image_version;
-  }
-  check_card_for_type(conversion, options.image, image);
-
-  // The tiles this run writes, in order: the checks and the tracer take them.
-  std::vector<std::int32_t> tile_codes;
-  for (const AnkGlyph& glyph : ank_glyphs) tile_codes.push_back(glyph.code_point);
-  const std::vector<std::int32_t> kanji_codes = kanji_code_points(conversion);
-  tile_codes.insert(tile_codes.end(), kanji_codes.begin(), kanji_codes.end());
+  const PreparedGlyphs glyphs = prepare_glyphs(conversion, options.image, read_card_image(options.image, "-image"),
+                                               std::move(ank_glyphs), header);
   for (RunFile& file : conversion.files) {
     if (file.row->key == FileKey::finished_font) file.path = ttf_filename(font, conversion.image_version, options.ttf);
   }
-  const std::string bdf_header = header_with_true_count(conversion, header, header_file, tile_codes.size());
   if (options.batch) check_template(conversion);
   inputs_read = true;
   OutputClaims claims;
   claim_outputs(conversion, options.batch, claims);
-  check_run_files(conversion, tile_codes, options.batch);
+  check_run_files(conversion, glyphs.codes, options.batch);
 
   // Now the outputs, in their order.
   check_interrupt(conversion.interrupts);
@@ -171,21 +153,16 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   std::vector<WrittenGlyph> written_glyphs;
   GlyphOutput output{*bdf_writer, scalable_widths(font), tile_directory,
                      builds_in_memory ? &written_glyphs : nullptr};
-  write_bdf_header(bdf_header, *bdf_writer);
-  write_ank_glyphs(ank_glyphs, output);
-  std::int64_t position = font.glyph_start_offset;
-  for (const KanjiRun& run : kanji_runs)
-    write_kanji_run(conversion, image, position, run.start_code, run.count, output);
-  write_extra_glyph(conversion, output);
-  end_bdf_font(*bdf_writer);
+  write_glyphs(conversion, glyphs, output);
 
-  write_fontforge_script(conversion, font_name, config.output_bdf, config.fontforge_script);
+  write_fontforge_script(conversion, glyphs.font_name, config.output_bdf, config.fontforge_script);
   if (!options.batch) return;
-  const FontSource source = builds_in_memory ? run_font_source(conversion, font_name, bdf_header, written_glyphs,
-                                                                font_date(std::getenv("SOURCE_DATE_EPOCH")))
-                                             : FontSource{};
+  const std::int64_t made_at = font_date(std::getenv("SOURCE_DATE_EPOCH"));
+  const FontSource source =
+      builds_in_memory ? run_font_source(conversion, glyphs.font_name, glyphs.bdf_header, written_glyphs, made_at)
+                       : FontSource{};
   written_glyphs = {};
-  build_finished_fonts(conversion, tile_codes, path_of(conversion, FileKey::finished_font), source);
+  build_finished_fonts(conversion, glyphs.codes, path_of(conversion, FileKey::finished_font), source);
 }
 
 }  // namespace

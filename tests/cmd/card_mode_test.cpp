@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cmd/installed_kit.hpp"
-#include "fontbuild/card_fonts.hpp"
-#include "fontbuild/run_font_source.hpp"
+#include "pipeline/card_fonts.hpp"
+#include "pipeline/run_font_source.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {

@@ -1,0 +1,22 @@
+#pragma once
+// dotkiln's own font builder: the glyphs of a run in, the bytes of a font
+// out. It reads and writes no file; the same source gives the same bytes.
+#include <string>
+
+#include "fontbuilder/font_source.hpp"
+
+namespace dotkiln {
+
+// A TrueType font: every glyph's pixels as outlines (1536 units an em, so a
+// pixel is 128 units at 12 pixels and 96 at 16), the BDF glyphs as a bitmap
+// strike at the pixel size, names, character map and metrics.
+// Throws std::invalid_argument for a pixel size that does not divide 1536,
+// more than 65534 glyphs, or more BMP code points than a format 4 cmap
+// holds (about 8000 when no two are neighbours; a card has fewer).
+std::string build_truetype_font(const FontSource& source);
+
+// A bitmap-only OpenType font: the same tables with the strike but no
+// outlines, as GTK and Pango read bitmap fonts. Throws as above.
+std::string build_bitmap_only_font(const FontSource& source);
+
+}  // namespace dotkiln

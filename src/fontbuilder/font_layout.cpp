@@ -1,0 +1,89 @@
+#include "fontbuilder/font_layout.hpp"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+namespace dotkiln {
+namespace {
+
+GlyphBox box_of(const std::vector<Contour>& contours) {
+  GlyphBox box;
+  for (const Contour& contour : contours) {
+    for (const OutlinePoint& point : contour) {
+      if (box.empty) {
+        box = {point.x, point.y, point.x, point.y, false};
+        continue;
+      }
+      box.x_min = std::min(box.x_min, point.x);
+      box.y_min = std::min(box.y_min, point.y);
+      box.x_max = std::max(box.x_max, point.x);
+      box.y_max = std::max(box.y_max, point.y);
+    }
+  }
+  return box;
+}
+
+void add_to(GlyphBox& total, const GlyphBox& box) {
+  if (box.empty) return;
+  if (total.empty) {
+    total = box;
+    return;
+  }
+  total.x_min = std::min(total.x_min, box.x_min);
+  total.y_min = std::min(total.y_min, box.y_min);
+  total.x_max = std::max(total.x_max, box.x_max);
+  total.y_max = std::max(total.y_max, box.y_max);
+}
+
+bool is_character(std::int32_t code_point) {
+  return code_point >= 0 && code_point <= 0x10FFFF && (code_point < 0xD800 || code_point > 0xDFFF);
+}
+
+}  // namespace
+
+FontLayout lay_out_font(const FontSource& source) {
+  if (source.pixel_size <= 0 || font_units_per_em % source.pixel_size != 0)
+    throw std::invalid_argument("pixel size " + std::to_string(source.pixel_size) + " does not divide the em of " +
+                                std::to_string(font_units_per_em) + " units");
+  if (source.glyphs.size() > 0xFFFE) throw std::invalid_argument("more glyphs than a font holds");
+  FontLayout layout;
+  layout.source = &source;
+  layout.units_per_pixel = font_units_per_em / source.pixel_size;
+  const int unit = layout.units_per_pixel;
+
+  LaidOutGlyph notdef;
+  notdef.name = ".notdef";
+  notdef.advance = source.pixel_size / 2 * unit;
+  layout.glyphs.push_back(std::move(notdef));
+
+  std::map<std::string, int> names_used;
+  std::map<std::uint32_t, std::uint16_t> first_glyph;
+  for (const FontGlyph& glyph : source.glyphs) {
+    LaidOutGlyph laid;
+    laid.source = &glyph;
+    laid.advance = glyph.advance * unit;
+    laid.name = is_character(glyph.code_point) ? glyph_name(glyph.code_point)
+                                               : "glyph" + std::to_string(layout.glyphs.size());
+    // A second glyph of one code point gets a suffix: text tools read the
+    // name before the period.
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + text.
+    if (const int uses = names_used[laid.name]++; uses > 0) {
+      laid.name += '.';
+      laid.name += std::to_string(uses);
+    }
+    for (Contour contour : trace_pixel_outline(glyph.pattern)) {
+      for (OutlinePoint& point : contour) point = {(point.x + glyph.x_offset) * unit, (point.y + glyph.y_offset) * unit};
+      laid.contours.push_back(std::move(contour));
+    }
+    laid.box = box_of(laid.contours);
+    add_to(layout.font_box, laid.box);
+    const auto index = static_cast<std::uint16_t>(layout.glyphs.size());
+    if (is_character(glyph.code_point)) first_glyph.emplace(static_cast<std::uint32_t>(glyph.code_point), index);
+    layout.glyphs.push_back(std::move(laid));
+  }
+  layout.character_map.assign(first_glyph.begin(), first_glyph.end());
+  return layout;
+}
+
+}  // namespace dotkiln

@@ -1,0 +1,54 @@
+#pragma once
+// The font as its tables see it: glyphs in font order (.notdef first) with
+// names, outlines and boxes in font units, and the character map.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fontbuilder/font_source.hpp"
+#include "fontbuilder/pixel_outline.hpp"
+
+namespace dotkiln {
+
+// Font units per em: 128 units a pixel at 12 pixels, 96 at 16, so both
+// types' pixels are whole units and a full-width glyph's advance is the em.
+constexpr int font_units_per_em = 1536;
+
+// The ink's bounding box in font units; all zero for a glyph without ink.
+struct GlyphBox {
+  int x_min = 0;
+  int y_min = 0;
+  int x_max = 0;
+  int y_max = 0;
+  bool empty = true;
+};
+
+struct LaidOutGlyph {
+  std::string name;
+  int advance = 0;                // font units
+  std::vector<Contour> contours;  // font units, y up from the baseline
+  GlyphBox box;
+  const FontGlyph* source = nullptr;  // none for .notdef
+};
+
+struct FontLayout {
+  const FontSource* source = nullptr;
+  int units_per_em = font_units_per_em;
+  int units_per_pixel = 0;
+  std::vector<LaidOutGlyph> glyphs;
+  // Code point and glyph index, ascending; a code point the source holds
+  // twice maps to its first glyph.
+  std::vector<std::pair<std::uint32_t, std::uint16_t>> character_map;
+  GlyphBox font_box;  // the union of the glyphs' boxes
+};
+
+// Throws std::invalid_argument for a pixel size that is no divisor of the
+// em, or for more glyphs than a font holds.
+FontLayout lay_out_font(const FontSource& source);
+
+// The glyph's name for `code_point`: the Adobe Glyph List name of an ASCII
+// character, else uniXXXX (uXXXXXX above the BMP).
+std::string glyph_name(std::int32_t code_point);
+
+}  // namespace dotkiln

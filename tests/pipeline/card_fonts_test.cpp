@@ -1,0 +1,119 @@
+// One card in, a set of fonts out: the in-memory conversion's lines,
+// warnings and file names, its survey of the card, and its stops on a card
+// or kit file that is no good.
+#include "pipeline/card_fonts.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "pipeline/run_font_source.hpp"
+#include "support/test_support.hpp"
+
+namespace dotkiln {
+namespace {
+
+using testing::read_file;
+
+const std::string sample_dir = DOTKILN_SAMPLE_DIR;
+
+std::string sample_file(const std::string& name) { return path_join(sample_dir, name); }
+
+// The sample's kit as its configurations name it, each file by its path as
+// the command line names it.
+CardKit sample_kit() {
+  const nlohmann::json data = nlohmann::json::parse(read_file(sample_file("dotkiln12.json")))["data"];
+  auto file = [&](const char* key) {
+    const std::string path = sample_file(data[key].get<std::string>());
+    return KitFile{path, read_file(path)};
+  };
+  return {file("cp932Table"),  file("bdfHeader12"), file("bdfHeader16"),
+          file("bdfFont6x12"), file("bdfFont8x16"), file("bdfFont8x12"), "1.0"};
+}
+
+std::int64_t made_at() { return font_date(std::getenv("SOURCE_DATE_EPOCH")); }
+
+// 256 KiB of random bytes, the same every run.
+std::string random_card() {
+  std::mt19937 bytes(24);
+  std::string card(256 * 1024, '\0');
+  for (char& byte : card) byte = static_cast<char>(bytes() & 0xFF);
+  return card;
+}
+
+TEST(CardFonts, ARandomFileGivesTheWarningAndStillTheFonts) {
+  const std::vector<CardFontSet> sets = card_fonts("random.bin", random_card(), sample_kit(), {FontType::font16}, made_at());
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0].lines, std::vector<std::string>{"font_type 16"});
+  EXPECT_EQ(sets[0].warnings,
+            std::vector<std::string>{"warning: random.bin: the first kanji glyph (JIS 0x2121, the ideographic space) is "
+                                     "not blank; the file may not be a System Card image, may start with a header of "
+                                     "another size, or may need another -font_type"});
+  std::vector<std::string> names;
+  for (const FontFile& file : sets[0].files) {
+    names.push_back(file.name);
+    EXPECT_FALSE(file.bytes.empty()) << file.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"pcengine_16.bdf", "pcengine_16.ttf", "pcengine_16.otb", "pcengine_16.woff2"}));
+}
+
+TEST(CardFonts, SurveyShowsSizeCopierHeaderAndVersion) {
+  const std::string card = read_file(sample_file("system_card.pce"));
+  const CardSurvey plain = survey_card("card.pce", card);
+  EXPECT_EQ(plain.size, card.size());
+  EXPECT_FALSE(plain.copier_header);
+  EXPECT_EQ(plain.version, "3.0");
+  const CardSurvey with_header = survey_card("card.pce", std::string(512, '\0') + card);
+  EXPECT_EQ(with_header.size, card.size() + 512);
+  EXPECT_TRUE(with_header.copier_header);
+  EXPECT_EQ(with_header.version, "3.0");
+  EXPECT_EQ(survey_card("random.bin", random_card()).version, "");
+}
+
+TEST(CardFonts, BadCardOrKitFileStopsNamingIt) {
+  const std::string too_large =
+      "card.bin: the file holds 5242880 bytes, but a System Card image holds 262144 bytes (262656 with a copier header): "
+      "give the dump of a System Card, not a CD image";
+  struct Case {
+    const char* what;
+    std::string card;
+    std::function<void(CardKit&)> break_kit;
+    FontType type;
+    StopKind kind;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"a card over the limit", std::string(5 * 1024 * 1024, '\0'), nullptr, FontType::font12, StopKind::error, too_large},
+      {"a card too short for the type", std::string(1000, '\0'), nullptr, FontType::font12, StopKind::error,
+       "card.bin: the image holds 1000 bytes, but font type 12 needs 258132 bytes of glyph records"},
+      {"a table without a pair", std::string(256 * 1024, '\0'),
+       [](CardKit& kit) { kit.shift_jis_table = {"cp932.txt", "# nothing\n"}; }, FontType::font12, StopKind::fatal,
+       "cp932.txt: no line holds a pair of codes like 0x889F<TAB>0x4E9C (a Shift_JIS code, blanks or a tab, its "
+       "Unicode code point); use a code page 932 to Unicode table"},
+      {"an ANK glyph outside the cell", std::string(256 * 1024, '\0'),
+       [](CardKit& kit) {
+         kit.ank_font_8x16 = {"ank8x16.bdf", "STARTFONT 2.1\nSTARTCHAR A\nENCODING 65\nBBX 9 16 0 -2\nBITMAP\nFF80\nENDCHAR\n"};
+       },
+       FontType::font16, StopKind::fatal,
+       "ank8x16.bdf:3: the glyph with ENCODING 65 does not fit the 8x16 ANK cell: its BBX x offset 0 and width 9 "
+       "reach past the cell width of 8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CardKit kit = sample_kit();
+    if (c.break_kit) c.break_kit(kit);
+    const Stop stop = testing::stop_of([&] { card_fonts("card.bin", c.card, kit, {c.type}, made_at()); });
+    EXPECT_EQ(stop.kind, c.kind);
+    EXPECT_TRUE(stop.text.starts_with(c.text)) << stop.text;
+  }
+  const Stop survey = testing::stop_of([&] { survey_card("card.bin", cases[0].card); });
+  EXPECT_EQ(survey.kind, StopKind::error);
+  EXPECT_EQ(survey.text, too_large);
+}
+
+}  // namespace
+}  // namespace dotkiln
