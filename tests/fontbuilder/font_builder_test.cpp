@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/glyph_picture.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -20,15 +21,7 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-GlyphPattern pattern_of(const std::vector<std::string>& rows) {
-  GlyphPattern pattern;
-  for (const std::string& row : rows) {
-    std::vector<std::uint8_t> cells;
-    for (const char cell : row) cells.push_back(cell == '#' ? 1 : 0);
-    pattern.push_back(cells);
-  }
-  return pattern;
-}
+using testing::pattern_of;
 
 // A full-width square: a frame with a hole, and a diagonal of pixels that
 // meet only at their corners.

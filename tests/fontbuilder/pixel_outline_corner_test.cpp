@@ -13,19 +13,12 @@
 #include <tuple>
 #include <vector>
 
+#include "support/glyph_picture.hpp"
+
 namespace dotkiln {
 namespace {
 
-// Rows from the top, '#' for ink.
-GlyphPattern pattern_of(const std::vector<std::string>& rows) {
-  GlyphPattern pattern;
-  for (const std::string& row : rows) {
-    std::vector<std::uint8_t> cells;
-    for (const char cell : row) cells.push_back(cell == '#' ? 1 : 0);
-    pattern.push_back(cells);
-  }
-  return pattern;
-}
+using testing::pattern_of;
 
 TEST(PixelOutlineCorners, PixelsMeetingOnlyAtCornersAreContoursOfTheirOwn) {
   const struct {
