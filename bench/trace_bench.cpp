@@ -2,7 +2,7 @@
 // in one call, against the same tiles split over one call per processor run
 // at once. Prints the ratio parallel / one call at the end.
 //   trace_bench SAMPLE_DIR [benchmark options]
-// SAMPLE_DIR is what tools/make_sample.py writes; potrace must be on PATH.
+// SAMPLE_DIR is what tools/checks/make_sample.py writes; potrace must be on PATH.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

@@ -18,9 +18,9 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools", "checks"))
 
-from dotkiln_tools import browser, devtools  # noqa: E402
+from dotkiln_checks import browser, devtools  # noqa: E402
 
 TIMEOUT = 300
 

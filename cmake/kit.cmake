@@ -1,4 +1,4 @@
-# The input kit: everything a run needs but the card image (tools/make_kit.py),
+# The input kit: everything a run needs but the card image (tools/ship/make_kit.py),
 # made at build time from free sources (xfonts-shinonome, pcf2bdf, FontForge,
 # Python's cp932 codec). The Windows build's configurations name the inputs
 # by bare names, for a run from the unzipped folder; the others name them
@@ -6,12 +6,12 @@
 # cmake/install_kit_configs.cmake).
 set(DOTKILN_PYTHON /usr/bin/python3)
 set(DOTKILN_KIT_BUILD_DIR ${PROJECT_BINARY_DIR}/kit)
-execute_process(COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_kit.py --list
+execute_process(COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/ship/make_kit.py --list
   OUTPUT_VARIABLE DOTKILN_KIT_FILES OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\n" ";" DOTKILN_KIT_FILES "${DOTKILN_KIT_FILES}")
 # The font types, in the order of the program's table, which the Python
 # tools read (the kit's configurations among them): for the checks run once a type.
-execute_process(COMMAND ${DOTKILN_PYTHON} -m dotkiln_tools.font_types WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tools
+execute_process(COMMAND ${DOTKILN_PYTHON} -m dotkiln_ship.font_types WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tools/ship
   OUTPUT_VARIABLE DOTKILN_FONT_TYPES OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\n" ";" DOTKILN_FONT_TYPES "${DOTKILN_FONT_TYPES}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/mapping/font_type.cpp)
@@ -26,10 +26,10 @@ if(WIN32)
 else()
   set(DOTKILN_KIT_ARGUMENTS --inputs-in @DOTKILN_KIT_DIR@)
 endif()
-file(GLOB DOTKILN_KIT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/dotkiln_tools/*.py)
+file(GLOB DOTKILN_KIT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/ship/dotkiln_ship/*.py)
 add_custom_command(OUTPUT ${DOTKILN_KIT_OUTPUTS}
-  COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_kit.py ${DOTKILN_KIT_BUILD_DIR} ${DOTKILN_KIT_ARGUMENTS}
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_kit.py ${DOTKILN_KIT_SOURCES}
+  COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/ship/make_kit.py ${DOTKILN_KIT_BUILD_DIR} ${DOTKILN_KIT_ARGUMENTS}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/ship/make_kit.py ${DOTKILN_KIT_SOURCES}
   COMMENT "Making the input kit in ${DOTKILN_KIT_BUILD_DIR}"
   VERBATIM)
 add_custom_target(dotkiln_kit ALL DEPENDS ${DOTKILN_KIT_OUTPUTS})

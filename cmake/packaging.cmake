@@ -21,11 +21,11 @@ if(WIN32)
     set(page_arguments --page ${DOTKILN_WEB_PAGE})
   endif()
   add_custom_command(OUTPUT ${DOTKILN_WINDOWS_ZIP}
-    COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${page_arguments} ${DOTKILN_WINDOWS_ZIP}
+    COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/ship/make_windows_zip.py ${page_arguments} ${DOTKILN_WINDOWS_ZIP}
             $<TARGET_FILE:dotkiln> ${PROJECT_SOURCE_DIR}/docs/windows-README.txt ${PROJECT_SOURCE_DIR}/LICENSE
             ${DOTKILN_KIT_OUTPUTS}
     DEPENDS dotkiln ${DOTKILN_KIT_OUTPUTS} ${PROJECT_SOURCE_DIR}/docs/windows-README.txt
-            ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/tools/make_windows_zip.py ${DOTKILN_KIT_SOURCES}
+            ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/tools/ship/make_windows_zip.py ${DOTKILN_KIT_SOURCES}
             ${DOTKILN_WEB_PAGE}
     COMMENT "Making ${DOTKILN_WINDOWS_ZIP}"
     VERBATIM)
@@ -44,9 +44,9 @@ endif()
 # package holds from elsewhere, read from their Debian packages at build time.
 set(DOTKILN_COPYRIGHT ${PROJECT_BINARY_DIR}/copyright)
 add_custom_command(OUTPUT ${DOTKILN_COPYRIGHT}
-  COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_debian_copyright.py ${DOTKILN_COPYRIGHT}
+  COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/ship/make_debian_copyright.py ${DOTKILN_COPYRIGHT}
           ${PROJECT_SOURCE_DIR}/LICENSE
-  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/tools/make_debian_copyright.py ${DOTKILN_KIT_SOURCES}
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/tools/ship/make_debian_copyright.py ${DOTKILN_KIT_SOURCES}
   COMMENT "Making the package's copyright file"
   VERBATIM)
 add_custom_target(dotkiln_copyright ALL DEPENDS ${DOTKILN_COPYRIGHT})

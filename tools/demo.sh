@@ -18,7 +18,7 @@ cmake --build build -j "$(nproc)" --target "${targets[@]}"
 
 # Debian's interpreter, the one tools/install-deps.sh installs: another python3
 # may come first on the PATH.
-/usr/bin/python3 tools/make_sample.py sample
+/usr/bin/python3 tools/checks/make_sample.py sample
 
 cd sample
 rm -rf out16
@@ -31,7 +31,7 @@ if [ -z "$ttf" ] || [ ! -f "$ttf" ]; then
 fi
 # Every glyph of the finished font as FreeType draws it, enlarged; and a page
 # on which a browser draws them from the font itself.
-/usr/bin/python3 "$root/tools/specimen.py" "$ttf" specimen16.png --page specimen16.html > /dev/null
+/usr/bin/python3 "$root/tools/checks/specimen.py" "$ttf" specimen16.png --page specimen16.html > /dev/null
 echo
 echo "The finished TrueType font is $root/sample/$ttf"
 echo "Its specimen picture is $root/sample/specimen16.png"

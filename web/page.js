@@ -102,7 +102,7 @@
   // Far above any card (262656 bytes): a larger file is not read at all.
   const READ_LIMIT = 64 * 1024 * 1024;
   const SCALES = [1, 2, 4];
-  // The specimen page's grid (tools/dotkiln_tools/specimen_page.py), so that
+  // The specimen page's grid (tools/checks/dotkiln_checks/specimen_page.py), so that
   // its browser check compares this page's native grid with the BDF font.
   const PADDING = 4, LABEL_WIDTH = 44, LABEL_HEIGHT = 14, PAGE_WIDTH = 1280;
   const LIST_LINES = 0, LIST_WARNINGS = 1, LIST_FILES = 2;

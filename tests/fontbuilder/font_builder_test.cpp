@@ -66,7 +66,7 @@ FontSource small_source(int pixel_size) {
   return source;
 }
 
-// What tools/check_built_font.py compares the fonts with: each code point's
+// What tools/checks/check_built_font.py compares the fonts with: each code point's
 // first glyph.
 std::string expectations(const FontSource& source) {
   std::string text = "pixel_size " + std::to_string(source.pixel_size) + "\nascent " +
@@ -98,7 +98,7 @@ TEST(FontBuilder, RealClientsReadBothFontsAsTheSource_NeedsLinuxTools) {
     write_file(dir.file("font.ttf"), build_truetype_font(source));
     write_file(dir.file("font.otb"), build_bitmap_only_font(source));
     write_file(dir.file("expected.txt"), expectations(source));
-    const std::vector<std::string> args = {DOTKILN_SOURCE_DIR "/tools/check_built_font.py", dir.file("font.ttf"),
+    const std::vector<std::string> args = {DOTKILN_SOURCE_DIR "/tools/checks/check_built_font.py", dir.file("font.ttf"),
                                            dir.file("font.otb"), dir.file("expected.txt"), dir.file("report.txt")};
     const testing::ProgramResult check = testing::run_program_at("/usr/bin/python3", args, dir.path());
     EXPECT_EQ(check.status, 0) << check.out << check.err << "\n" << read_file(dir.file("report.txt"));

@@ -256,7 +256,7 @@ TEST(RealBatchBuild, MakesTheFinishedFont_NeedsLinuxTools) {
   EXPECT_TRUE(testing::file_exists(work + "/font.sfd"));  // the project the script saves
   ASSERT_TRUE(testing::file_exists("pcengine_12_V3.0.ttf"));
 
-  std::vector<std::string> check = {DOTKILN_SOURCE_DIR "/tools/check_finished_font.py", "expect",
+  std::vector<std::string> check = {DOTKILN_SOURCE_DIR "/tools/checks/check_finished_font.py", "expect",
                                     "pcengine_12_V3.0.ttf", "report.txt", "12"};
   for (const SampleGlyph& g : glyphs) {
     char expected[32];

@@ -3,7 +3,7 @@
 after the card CARD has been given and its four types made, from the top,
 WIDTH by HEIGHT pixels (1280 by 1400 unless given).
 
-    /usr/bin/python3 tools/web_page_screenshot.py PAGE CARD PNG [WIDTH HEIGHT]
+    /usr/bin/python3 tools/checks/web_page_screenshot.py PAGE CARD PNG [WIDTH HEIGHT]
 
 The README's is docs/web-page.png, of the sample's card
 (build/tests/sample/system_card.pce).
@@ -15,7 +15,7 @@ import pathlib
 import sys
 import tempfile
 
-from dotkiln_tools import devtools
+from dotkiln_checks import devtools
 
 
 def main(argv):

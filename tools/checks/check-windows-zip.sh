@@ -11,9 +11,9 @@
 # checks dotkiln.exe's manifest, the zip against README.txt's table, and
 # that the web page dotkiln.html is beside dotkiln.exe.
 #
-#   tools/check-windows-zip.sh ZIP LINUX_DOTKILN SAMPLE_DIR STAND_INS WORK_DIR
+#   tools/checks/check-windows-zip.sh ZIP LINUX_DOTKILN SAMPLE_DIR STAND_INS WORK_DIR
 #
-# SAMPLE_DIR is made by `/usr/bin/python3 tools/make_sample.py SAMPLE_DIR`;
+# SAMPLE_DIR is made by `/usr/bin/python3 tools/checks/make_sample.py SAMPLE_DIR`;
 # STAND_INS holds potrace.exe, fontforge.exe and ttx.exe of the Windows
 # build (build-windows/tests/windows/stand-ins); WORK_DIR is emptied first.
 set -euo pipefail
@@ -21,7 +21,7 @@ if [ $# -ne 5 ]; then
   sed -n '13p' "$0" | sed 's/^# *//' >&2
   exit 2
 fi
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 zip=$(realpath "$1")
 linux=$(realpath "$2")
 sample=$(realpath "$3")
@@ -47,8 +47,8 @@ ln -s "$work/d" "$WINEPREFIX/dosdevices/d:"
 folder="$WINEPREFIX/drive_c/ダウンロード　フォルダ/dotkiln"
 mkdir -p "$folder"
 /usr/bin/python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$folder"
-/usr/bin/python3 "$root/tools/check_windows_manifest.py" "$folder/dotkiln.exe"
-/usr/bin/python3 "$root/tools/check_windows_zip_contents.py" "$zip"
+/usr/bin/python3 "$root/tools/checks/check_windows_manifest.py" "$folder/dotkiln.exe"
+/usr/bin/python3 "$root/tools/checks/check_windows_zip_contents.py" "$zip"
 # The web page beside dotkiln.exe, the one the Linux build makes.
 if ! grep -q "connect-src 'none'" "$folder/dotkiln.html" 2> /dev/null; then
   echo "the zip holds no web page dotkiln.html beside dotkiln.exe (the build makes it when emscripten" \
@@ -63,14 +63,14 @@ cp "$stand_ins/ttx.exe" "$WINEPREFIX/drive_c/Python/Scripts/ttx.exe"
 # Wine adds WINEPATH to the PATH a Windows program sees.
 export WINEPATH='C:\Python\Scripts'
 
-/usr/bin/python3 "$root/tools/check_kit_run.py" reference "$linux" "$sample" "$work/reference"
+/usr/bin/python3 "$root/tools/checks/check_kit_run.py" reference "$linux" "$sample" "$work/reference"
 failures=0
 # Every font type of the program's table (a failure to read it stops the check).
-font_types=$(cd "$root/tools" && /usr/bin/python3 -m dotkiln_tools.font_types)
+font_types=$(cd "$root/tools/ship" && /usr/bin/python3 -m dotkiln_ship.font_types)
 for type in $font_types; do
   log=$work/stand-ins-$type.log
   export DOTKILN_STAND_IN_LOG=$log
-  if ! /usr/bin/python3 "$root/tools/check_kit_run.py" run "$work/reference" "$folder" "$type" -- \
+  if ! /usr/bin/python3 "$root/tools/checks/check_kit_run.py" run "$work/reference" "$folder" "$type" -- \
       wine dotkiln.exe -batch -font_type "$type" -image 'D:\dumps\card.pce' -config "dotkiln$type.json"; then
     failures=$((failures + 1))
     continue

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the application manifest linked into dotkiln.exe.
 
-    /usr/bin/python3 tools/check_windows_manifest.py DOTKILN_EXE
+    /usr/bin/python3 tools/checks/check_windows_manifest.py DOTKILN_EXE
 
 The program must carry one manifest resource (type 24, id 1) that Windows
 would take: well-formed XML that runs the program as the user who starts it,

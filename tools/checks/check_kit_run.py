@@ -2,11 +2,11 @@
 """Runs an installed or unzipped dotkiln as its README says, and checks it
 against the repository build.
 
-    /usr/bin/python3 tools/check_kit_run.py reference DOTKILN SAMPLE_DIR REFERENCE_DIR
-    /usr/bin/python3 tools/check_kit_run.py run REFERENCE_DIR RUN_DIR FONT_TYPE -- COMMAND...
+    /usr/bin/python3 tools/checks/check_kit_run.py reference DOTKILN SAMPLE_DIR REFERENCE_DIR
+    /usr/bin/python3 tools/checks/check_kit_run.py run REFERENCE_DIR RUN_DIR FONT_TYPE -- COMMAND...
 
 `reference` runs the repository build DOTKILN for every font type inside a
-fresh copy of the sample (tools/make_sample.py), in REFERENCE_DIR.
+fresh copy of the sample (tools/checks/make_sample.py), in REFERENCE_DIR.
 `run` runs COMMAND in RUN_DIR; it must end with exit status 0 and write the
 BDF font and tiles of FONT_TYPE byte for byte as the reference has them, in
 the same output folder. A COMMAND with -batch must report a finished font
@@ -15,7 +15,7 @@ that is there. Exits 1 with what differs.
 
 import sys
 
-from dotkiln_tools.kit_check import make_reference, run_problems
+from dotkiln_checks.kit_check import make_reference, run_problems
 
 
 def main(argv):

@@ -6,16 +6,16 @@
 # tile path, which Windows joins with backslashes. Then a few failures must
 # give the same messages and exit statuses.
 #
-#   tools/check-windows-sample.sh LINUX_DOTKILN WINDOWS_DOTKILN_EXE SAMPLE_DIR WORK_DIR
+#   tools/checks/check-windows-sample.sh LINUX_DOTKILN WINDOWS_DOTKILN_EXE SAMPLE_DIR WORK_DIR
 #
-# SAMPLE_DIR is made by `/usr/bin/python3 tools/make_sample.py SAMPLE_DIR`;
+# SAMPLE_DIR is made by `/usr/bin/python3 tools/checks/make_sample.py SAMPLE_DIR`;
 # WORK_DIR is emptied first.
 set -euo pipefail
 if [ $# -ne 4 ]; then
   sed -n '9p' "$0" | sed 's/^# *//' >&2
   exit 2
 fi
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 linux=$(realpath "$1")
 windows=$(realpath "$2")
 sample=$(realpath "$3")
@@ -62,7 +62,7 @@ same() {
 }
 
 # Every font type of the program's table (a failure to read it stops the check).
-font_types=$(cd "$root/tools" && /usr/bin/python3 -m dotkiln_tools.font_types)
+font_types=$(cd "$root/tools/ship" && /usr/bin/python3 -m dotkiln_ship.font_types)
 for type in $font_types; do
   for verbose in "" -verbose; do
     case_name=$type$verbose

@@ -12,8 +12,8 @@ import re
 import shutil
 import subprocess
 
-from .font_types import FONT_TYPES
-from .kit import config_name
+from dotkiln_ship.font_types import FONT_TYPES
+from dotkiln_ship.kit import config_name
 
 MAX_REPORTED = 5
 

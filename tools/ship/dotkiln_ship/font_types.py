@@ -2,7 +2,7 @@
 the program's table (src/mapping/font_type.cpp), read from it; what a check
 expects of each type stands here, so that a fault in the table shows.
 
-    /usr/bin/python3 -m dotkiln_tools.font_types    prints the list, one a line
+    /usr/bin/python3 -m dotkiln_ship.font_types    prints the list, one a line
 """
 
 import os
@@ -26,7 +26,7 @@ EXPECTED = {
     "16k12": FontType(16, 12, 8, "bdfFont8x12", "shnmk12", 12, 512),
 }
 
-TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "mapping", "font_type.cpp")
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "src", "mapping", "font_type.cpp")
 # A row of the table begins with its enumerator and its option value.
 ROW = re.compile(r'^\s*\{FontType::\w+,\s*"([^"]+)"', re.MULTILINE)
 

@@ -1,6 +1,6 @@
 """Writes dotkiln's sample into a directory, from free fonts only.
 
-    /usr/bin/python3 tools/make_sample.py DIR
+    /usr/bin/python3 tools/checks/make_sample.py DIR
 
 The sample is the input kit (kit.py: table, BDF headers, ANK fonts,
 FontForge templates, NOTICE, one configuration per font type, all naming
@@ -19,9 +19,9 @@ The same packages give the same bytes on every run.
 import hashlib
 import os
 
-from . import card_layout
-from .bdf_font import parse_bdf
-from .kit import DEFAULT_FONT_TYPE, cell_glyphs, config_text, make_config, make_kit, pcf_font, write
+from dotkiln_ship import card_layout
+from dotkiln_ship.bdf_font import parse_bdf
+from dotkiln_ship.kit import DEFAULT_FONT_TYPE, cell_glyphs, config_text, make_config, make_kit, pcf_font, write
 
 IMAGE_SIZE = 0x40000
 

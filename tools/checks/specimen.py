@@ -2,8 +2,8 @@
 """Draws a specimen picture of a BDF or TrueType font, and a specimen page of
 a TrueType font.
 
-    /usr/bin/python3 tools/specimen.py [options] FONT OUT.png
-    /usr/bin/python3 tools/specimen.py [options] --page PAGE.html FONT [OUT.png]
+    /usr/bin/python3 tools/checks/specimen.py [options] FONT OUT.png
+    /usr/bin/python3 tools/checks/specimen.py [options] --page PAGE.html FONT [OUT.png]
 
 Every glyph at the font's pixel size (a BDF font: its bitmaps; a TrueType
 font: its outlines drawn by FreeType in monochrome at the size of its
@@ -22,7 +22,7 @@ import argparse
 import os
 import sys
 
-from dotkiln_tools import specimen, specimen_page
+from dotkiln_checks import specimen, specimen_page
 
 
 def main(argv):

@@ -4,28 +4,28 @@
 # runs from PATH, `man -w dotkiln` finds the man page, the package declares
 # its run-time dependencies and recommends the batch programs, its
 # copyright file is in Debian's machine-readable format
-# (tools/check_debian_copyright.py), and the web page is at
+# (tools/checks/check_debian_copyright.py), and the web page is at
 # /usr/share/dotkiln/web/dotkiln.html when the build makes it. Then
 # it follows the package's README: in an empty folder holding only a card
 # image (the sample's), the documented command with the installed kit, for
 # every font type, must give the BDF font and tiles of the repository build
 # (BUILD_DIR/dotkiln) byte for byte, and for type 16 in batch mode, with the
-# real programs, a finished font that passes tools/check_finished_font.py;
+# real programs, a finished font that passes tools/checks/check_finished_font.py;
 # and card mode (`dotkiln CARD`, the card alone) must find the installed kit
 # and make the 16 files the build's program makes.
 # Removes the package again unless it was installed before.
 #
-#   bash tools/check-package.sh BUILD_DIR SAMPLE_DIR
+#   bash tools/checks/check-package.sh BUILD_DIR SAMPLE_DIR
 #
-# SAMPLE_DIR is made by `/usr/bin/python3 tools/make_sample.py SAMPLE_DIR`.
+# SAMPLE_DIR is made by `/usr/bin/python3 tools/checks/make_sample.py SAMPLE_DIR`.
 # Needs root or sudo, and dpkg-dev and man-db (tools/install-test-deps.sh).
 set -euo pipefail
 if [ $# -ne 2 ] || [ ! -f "$1/CPackConfig.cmake" ] || [ ! -f "$2/system_card.pce" ]; then
   echo "usage: $0 BUILD_DIR SAMPLE_DIR (a folder configured with cmake, holding CPackConfig.cmake;" \
-       "the sample tools/make_sample.py makes)" >&2
+       "the sample tools/checks/make_sample.py makes)" >&2
   exit 2
 fi
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "$1" && pwd)
 sample=$(cd "$2" && pwd)
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
@@ -50,7 +50,7 @@ debs=("$packages"/dotkiln_*.deb)
 deb=${debs[0]}
 echo "package: $deb"
 # Its copyright file: machine-readable, naming files the package holds.
-/usr/bin/python3 "$root/tools/check_debian_copyright.py" "$deb" || fail "$deb: its copyright file is wrong"
+/usr/bin/python3 "$root/tools/checks/check_debian_copyright.py" "$deb" || fail "$deb: its copyright file is wrong"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
@@ -104,7 +104,7 @@ echo "man -w dotkiln: $page"
 
 # The kit, where the package's README says, every file from the package.
 kit=/usr/share/dotkiln
-for name in $(/usr/bin/python3 "$root/tools/make_kit.py" --list); do
+for name in $(/usr/bin/python3 "$root/tools/ship/make_kit.py" --list); do
   [ "$(dpkg -S "$kit/$name" 2> /dev/null | cut -d: -f1)" = dotkiln ] || fail "$kit/$name does not come from the package"
 done
 readme=/usr/share/doc/dotkiln/README.md
@@ -126,18 +126,18 @@ reference=$scratch/reference
 run=$scratch/run
 mkdir "$run"
 cp "$sample/system_card.pce" "$run/mycard.pce"
-/usr/bin/python3 "$root/tools/check_kit_run.py" reference "$build/dotkiln" "$sample" "$reference"
+/usr/bin/python3 "$root/tools/checks/check_kit_run.py" reference "$build/dotkiln" "$sample" "$reference"
 # Every font type of the program's table (a failure to read it stops the check).
-font_types=$(cd "$root/tools" && /usr/bin/python3 -m dotkiln_tools.font_types)
+font_types=$(cd "$root/tools/ship" && /usr/bin/python3 -m dotkiln_ship.font_types)
 # 16 in batch mode below.
 for type in $font_types; do
   [ "$type" != 16 ] || continue
-  PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/check_kit_run.py" run "$reference" "$run" "$type" -- \
+  PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/checks/check_kit_run.py" run "$reference" "$run" "$type" -- \
     dotkiln -font_type "$type" -image mycard.pce -config "$kit/dotkiln$type.json"
 done
-PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/check_kit_run.py" run "$reference" "$run" 16 -- \
+PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/checks/check_kit_run.py" run "$reference" "$run" 16 -- \
   dotkiln -batch -font_type 16 -image mycard.pce -config "$kit/dotkiln16.json"
-/usr/bin/python3 "$root/tools/check_finished_font.py" check \
+/usr/bin/python3 "$root/tools/checks/check_finished_font.py" check \
   "$run/pcengine_16_V3.0.ttf" "$run/out16/pcengine16.bdf" "$run/out16/createttf.pe"
 
 # Card mode: the card alone given to the installed program, which finds the

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the specimen pictures against each other and the labels against JIS.
 
-    /usr/bin/python3 tools/check_specimen.py BDF TTF
+    /usr/bin/python3 tools/checks/check_specimen.py BDF TTF
 
 The BDF font's bitmaps (placed by their BBX) and the finished font's outlines
 (placed by FreeType) must give the same picture, title aside, so a glyph
@@ -11,7 +11,7 @@ of known kanji-set characters and the code point of the others.
 
 import sys
 
-from dotkiln_tools import specimen
+from dotkiln_checks import specimen
 
 LABELS = [
     (0x41, "U+0041"),  # single-byte in code page 932
@@ -37,8 +37,8 @@ def main(argv):
         font.title = ""
         pictures.append(specimen.draw(font, 2, 32))
     if pictures[0].size != pictures[1].size or pictures[0].tobytes() != pictures[1].tobytes():
-        problems.append("the specimens of %s and %s differ; compare\n  tools/specimen.py %s bdf.png\n"
-                        "  tools/specimen.py %s ttf.png" % (argv[1], argv[2], argv[1], argv[2]))
+        problems.append("the specimens of %s and %s differ; compare\n  tools/checks/specimen.py %s bdf.png\n"
+                        "  tools/checks/specimen.py %s ttf.png" % (argv[1], argv[2], argv[1], argv[2]))
     print("specimens of %s and %s: %s" % (argv[1], argv[2], "differ" if problems else "the same"))
     for p in problems:
         print(p)

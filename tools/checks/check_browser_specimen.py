@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Checks a specimen page in a real browser against the BDF font.
 
-    /usr/bin/python3 tools/check_browser_specimen.py check PAGE BDF WORK_DIR
-    /usr/bin/python3 tools/check_browser_specimen.py run TTF BDF WORK_DIR
-    /usr/bin/python3 tools/check_browser_specimen.py planted TTF BDF WORK_DIR
+    /usr/bin/python3 tools/checks/check_browser_specimen.py check PAGE BDF WORK_DIR
+    /usr/bin/python3 tools/checks/check_browser_specimen.py run TTF BDF WORK_DIR
+    /usr/bin/python3 tools/checks/check_browser_specimen.py planted TTF BDF WORK_DIR
 
-`check` loads PAGE (written by tools/specimen.py --page) in Debian's Chromium
+`check` loads PAGE (written by tools/checks/specimen.py --page) in Debian's Chromium
 in headless mode, takes a screenshot of its grid at the font's own pixel
 size, and compares every glyph there with the BDF bitmap: a pixel is ink
 where the browser drew it at least half dark. It names each glyph that
@@ -32,7 +32,7 @@ import numpy
 from fontTools.ttLib import TTFont
 from PIL import Image
 
-from dotkiln_tools import browser, specimen, specimen_page, web_font
+from dotkiln_checks import browser, specimen, specimen_page, web_font
 
 MAX_REPORTED = 10
 MAX_DRAWN = 3

@@ -3,13 +3,13 @@
 format) from LICENSE and the copyright files of the Debian packages the
 package holds files from.
 
-    /usr/bin/python3 tools/make_debian_copyright.py OUTPUT LICENSE
+    /usr/bin/python3 tools/ship/make_debian_copyright.py OUTPUT LICENSE
 """
 
 import os
 import sys
 
-from dotkiln_tools.notices import debian_copyright
+from dotkiln_ship.notices import debian_copyright
 
 if __name__ == "__main__":
     if len(sys.argv) != 3:

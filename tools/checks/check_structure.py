@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the shape of the source tree that the build alone does not hold.
 
-    /usr/bin/python3 tools/check_structure.py SRC_DIR LIBRARY...
+    /usr/bin/python3 tools/checks/check_structure.py SRC_DIR LIBRARY...
 
 - Layers: a file under SRC_DIR includes only headers of its own folder or of
   the folders below it: platform at the bottom; mapping and output beside
@@ -73,7 +73,7 @@ def layer_problems(source_dir):
         # A folder git left empty holds nothing to check.
         holds_files = os.path.isdir(folder) and any(names for _, _, names in os.walk(folder))
         if holds_files and entry not in LAYERS:
-            problems.append("%s: a folder that tools/check_structure.py does not know; give it its layer there"
+            problems.append("%s: a folder that tools/checks/check_structure.py does not know; give it its layer there"
                             % folder)
     for folder, allowed in LAYERS.items():
         problems += include_problems(os.path.join(source_dir, folder), folder, allowed, HEADERS.get(folder, set()))

@@ -9,8 +9,8 @@ from dataclasses import dataclass
 import freetype
 from PIL import Image, ImageDraw, ImageFont
 
-from . import card_layout
-from .bdf_font import read_bdf
+from dotkiln_ship import card_layout
+from dotkiln_ship.bdf_font import read_bdf
 from .finished_font import load_font, render_mono
 
 WHITE, CELL, LABEL, INK = 255, 224, 96, 0

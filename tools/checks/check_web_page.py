@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Checks the web page (dotkiln.html) in headless Chromium against the program.
 
-    /usr/bin/python3 tools/check_web_page.py check PAGE DOTKILN KIT_DIR CARD WORK_DIR
-    /usr/bin/python3 tools/check_web_page.py skip REASON
+    /usr/bin/python3 tools/checks/check_web_page.py check PAGE DOTKILN KIT_DIR CARD WORK_DIR
+    /usr/bin/python3 tools/checks/check_web_page.py skip REASON
 
 `check` loads PAGE from file:// in Debian's Chromium, driven through the
 DevTools protocol, and in steps:
@@ -42,8 +42,8 @@ from fontTools.ttLib import TTFont
 from PIL import Image
 
 from check_browser_specimen import compare
-from dotkiln_tools import browser, devtools
-from dotkiln_tools.font_types import FONT_TYPES
+from dotkiln_checks import browser, devtools
+from dotkiln_ship.font_types import FONT_TYPES
 
 SKIPPED = 77
 TYPES = tuple(FONT_TYPES)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks what the Windows zip holds against what its README.txt says.
 
-    /usr/bin/python3 tools/check_windows_zip_contents.py ZIP
+    /usr/bin/python3 tools/checks/check_windows_zip_contents.py ZIP
 
 The README's table of files ("What is in this folder") must name every file
 of the zip, and the zip must hold every file the table names (the page,
@@ -33,7 +33,7 @@ LIBRARY_NOTICES = [
     ("GCC runtime", "GCC RUNTIME LIBRARY EXCEPTION"),
     ("MIT licence text", "Permission is hereby granted, free of charge"),
 ]
-REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def readme_table(readme):

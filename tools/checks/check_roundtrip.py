@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Round-trip check: every glyph dotkiln writes from the sample is its source glyph.
 
-    /usr/bin/python3 tools/check_roundtrip.py DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
-    /usr/bin/python3 tools/check_roundtrip.py --in-sample DOTKILN SAMPLE_DIR
+    /usr/bin/python3 tools/checks/check_roundtrip.py DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
+    /usr/bin/python3 tools/checks/check_roundtrip.py --in-sample DOTKILN SAMPLE_DIR
 
 Runs dotkiln (no batch) on the sample made by make_sample.py, then compares
 each glyph record of the BDF output, in order, with the glyph of the source
@@ -19,11 +19,11 @@ checks its output as font type 12: the defaults must work there.
 import os
 import sys
 
-from dotkiln_tools import card_layout
-from dotkiln_tools import kit
-from dotkiln_tools.bdf_font import parse_bdf, read_bdf
-from dotkiln_tools.font_types import FONT_TYPES
-from dotkiln_tools.sample_run import run_in_sample, run_on_sample
+import dotkiln_checks  # noqa: F401 (puts the package the shipped files are made with on the path)
+from dotkiln_ship import card_layout, kit
+from dotkiln_ship.bdf_font import parse_bdf, read_bdf
+from dotkiln_ship.font_types import FONT_TYPES
+from dotkiln_checks.sample_run import run_in_sample, run_on_sample
 
 EXTRA12 = [0x000, 0x7C2, 0x042, 0x042, 0x042, 0x042, 0x7FE, 0x440, 0x440, 0x440, 0x440, 0x47E]
 EXTRA16 = [0x3F80] + [0x0081] * 6 + [0x7FFF] + [0x4080] * 7 + [0x00FE]

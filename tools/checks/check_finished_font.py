@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Checks a finished TrueType font.
 
-    /usr/bin/python3 tools/check_finished_font.py check TTF BDF SCRIPT
-    /usr/bin/python3 tools/check_finished_font.py run DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
-    /usr/bin/python3 tools/check_finished_font.py run-woff2 DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
-    /usr/bin/python3 tools/check_finished_font.py expect TTF REPORT PIXELS CODE:ADVANCE...
+    /usr/bin/python3 tools/checks/check_finished_font.py check TTF BDF SCRIPT
+    /usr/bin/python3 tools/checks/check_finished_font.py run DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
+    /usr/bin/python3 tools/checks/check_finished_font.py run-woff2 DOTKILN SAMPLE_DIR WORK_DIR FONT_TYPE
+    /usr/bin/python3 tools/checks/check_finished_font.py expect TTF REPORT PIXELS CODE:ADVANCE...
 
 `check` looks at a font already built against the BDF font it was built
 from; `run` first builds one from the sample with `dotkiln -batch` in
@@ -37,10 +37,10 @@ import time
 
 import freetype
 
-from dotkiln_tools import font_clients, web_font
-from dotkiln_tools.bdf_font import read_bdf
-from dotkiln_tools.finished_font import common_problems, load_font, render_mono
-from dotkiln_tools.sample_run import run_on_sample
+from dotkiln_checks import font_clients, web_font
+from dotkiln_ship.bdf_font import read_bdf
+from dotkiln_checks.finished_font import common_problems, load_font, render_mono
+from dotkiln_checks.sample_run import run_on_sample
 
 MAX_REPORTED = 5
 # Half- and full-width characters every card and ANK font has.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the man page against groff and against the program.
 
-    /usr/bin/python3 tools/check_man_page.py MAN_PAGE DOTKILN CONFIGURATION_KEYS
+    /usr/bin/python3 tools/checks/check_man_page.py MAN_PAGE DOTKILN CONFIGURATION_KEYS
 
 groff must format the page without a warning; the OPTIONS section must
 describe every option of `dotkiln -h`, and the CONFIGURATION section every
@@ -14,7 +14,8 @@ import re
 import subprocess
 import sys
 
-from dotkiln_tools.kit import make_config
+import dotkiln_checks  # noqa: F401 (puts the package the shipped files are made with on the path)
+from dotkiln_ship.kit import make_config
 
 
 def sections(page):

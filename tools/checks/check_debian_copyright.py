@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the copyright file of a dotkiln Debian package.
 
-    /usr/bin/python3 tools/check_debian_copyright.py DEB
+    /usr/bin/python3 tools/checks/check_debian_copyright.py DEB
 
 The package must hold usr/share/doc/dotkiln/copyright in Debian's
 machine-readable format (parsed strictly with python3-debian), with the
@@ -16,7 +16,8 @@ import sys
 
 from debian.copyright import Copyright
 
-from dotkiln_tools.notices import FORMAT, license_names
+import dotkiln_checks  # noqa: F401 (puts the package the shipped files are made with on the path)
+from dotkiln_ship.notices import FORMAT, license_names
 
 COPYRIGHT = "usr/share/doc/dotkiln/copyright"
 

@@ -1,7 +1,7 @@
 """Writes dotkiln's input kit: everything a run needs but the card image.
 
-    /usr/bin/python3 tools/make_kit.py DIR [--inputs-in FOLDER] [--windows]
-    /usr/bin/python3 tools/make_kit.py --list
+    /usr/bin/python3 tools/ship/make_kit.py DIR [--inputs-in FOLDER] [--windows]
+    /usr/bin/python3 tools/ship/make_kit.py --list
 
 Everything comes from Debian packages (xfonts-shinonome, pcf2bdf,
 fontforge-nox and Python's own cp932 codec), and the same packages give the

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Checks the fonts of dotkiln's own font builder with real font clients.
 
-    /usr/bin/python3 tools/check_built_font.py TTF BITMAP_ONLY EXPECTED REPORT
-    /usr/bin/python3 tools/check_built_font.py card-run DOTKILN CARD WORK
-    /usr/bin/python3 tools/check_built_font.py card FONTS_FOLDER STEM REPORT
+    /usr/bin/python3 tools/checks/check_built_font.py TTF BITMAP_ONLY EXPECTED REPORT
+    /usr/bin/python3 tools/checks/check_built_font.py card-run DOTKILN CARD WORK
+    /usr/bin/python3 tools/checks/check_built_font.py card FONTS_FOLDER STEM REPORT
 
 card-run gives a copy of CARD in the folder WORK (emptied first) to card
 mode, `DOTKILN card.pce`, which writes WORK/card-fonts. card checks one font
@@ -45,9 +45,9 @@ import freetype
 from fontTools.agl import toUnicode
 from fontTools.ttLib import TTFont
 
-from dotkiln_tools import font_clients, web_font
-from dotkiln_tools.bdf_font import read_bdf
-from dotkiln_tools.finished_font import render_mono
+from dotkiln_checks import font_clients, web_font
+from dotkiln_ship.bdf_font import read_bdf
+from dotkiln_checks.finished_font import render_mono
 
 
 def expected_from_bdf(path, family):

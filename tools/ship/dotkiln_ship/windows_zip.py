@@ -1,7 +1,7 @@
 """Packs dotkiln.exe, the input kit, the Windows README and dotkiln's
 licence into the zip a Windows user downloads.
 
-    /usr/bin/python3 tools/make_windows_zip.py [--page PAGE] ZIP DOTKILN_EXE README LICENSE KIT_FILE...
+    /usr/bin/python3 tools/ship/make_windows_zip.py [--page PAGE] ZIP DOTKILN_EXE README LICENSE KIT_FILE...
 
 Everything lies at the top of the zip, so that the folder it is unzipped to
 is the one to run dotkiln.exe in: the kit's configurations name the inputs by
