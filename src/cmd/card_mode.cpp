@@ -15,6 +15,7 @@
 #include "platform/interrupt.hpp"
 #include "platform/output_claims.hpp"
 #include "platform/output_guard.hpp"
+#include "platform/partial_names.hpp"
 #include "platform/path_join.hpp"
 #include "platform/stop.hpp"
 
@@ -69,28 +70,39 @@ CardKit read_input_kit() {
 
 // The folder's entries must all be names this run writes, each a regular
 // file and no link: then dotkiln made them, and the run may replace them.
-void check_fonts_folder(const std::string& folder, const std::vector<std::string>& names) {
+// A partial file of one of them that a run killed outright left is its own
+// too: returned, for the writes to remove (the claims keep any live run on
+// these fonts away).
+std::vector<std::string> check_fonts_folder(const std::string& folder, const std::vector<std::string>& names) {
   if (is_link(folder))
     error_stop(shown_path(folder) + " is a link: card mode writes its fonts into a folder of its own there; remove "
                "the link, or move the card into another folder");
   const PathKind kind = path_kind(folder);
-  if (kind == PathKind::missing) return;
+  if (kind == PathKind::missing) return {};
   if (kind != PathKind::directory)
     error_stop(shown_path(folder) + " is not a folder: card mode writes its fonts into a folder of that name; move "
                "it away, or rename the card");
   const std::vector<std::string> entries =
       stop_on_failure(StopKind::error, [&] { return list_directory(folder); });
+  std::vector<std::string> leftovers;
   for (const std::string& entry : entries) {
     const std::string path = path_join(folder, entry);
-    if (std::find(names.begin(), names.end(), entry) == names.end())
+    const bool partial = std::any_of(names.begin(), names.end(),
+                                     [&](const std::string& name) { return is_partial_file_of(entry, name); });
+    if (!partial && std::find(names.begin(), names.end(), entry) == names.end())
       error_stop(shown_path(path) + " is in the way: card mode writes only its fonts into " + shown_path(folder) +
                  ", and replaces them when run again, in a folder that holds nothing else; move " + shown_path(entry) +
                  " away and run again");
     if (is_link(path) || path_kind(path) != PathKind::regular)
       error_stop(shown_path(path) + " is not a regular file: card mode replaces only the fonts it wrote there; "
                  "move it away and run again");
+    if (partial) {
+      leftovers.push_back(path);
+      continue;
+    }
     stop_on_failure(StopKind::error, [&] { check_replaceable(path, true); });
   }
+  return leftovers;
 }
 
 }  // namespace
@@ -131,7 +143,7 @@ void card_mode_run(const std::string& card) {
     if (!stop_on_failure(StopKind::fatal, [&] { return claims.claim(path); }))
       error_stop(shown_path(path) + " is in use by another dotkiln run; wait for it to end, and run again");
   }
-  check_fonts_folder(folder, names);
+  const std::vector<std::string> leftovers = check_fonts_folder(folder, names);
   const std::vector<CardFontSet> sets = card_fonts(card, image, kit, types, font_date(std::getenv("SOURCE_DATE_EPOCH")));
   // Each warning once: the types share most of them.
   std::vector<std::string> warned;
@@ -146,6 +158,7 @@ void card_mode_run(const std::string& card) {
   check_interrupt(&interrupts);
   if (path_kind(folder) == PathKind::missing && !make_directories(folder))
     error_stop("cannot make the folder " + shown_path(folder) + " beside the card; check that its folder takes new files");
+  for (const std::string& leftover : leftovers) remove_file(leftover);
   for (const CardFontSet& set : sets) {
     for (const FontFile& file : set.files) {
       check_interrupt(&interrupts);

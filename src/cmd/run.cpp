@@ -310,8 +310,12 @@ int run_dotkiln(const std::string& program, const std::vector<std::string>& args
   // it) would close before anyone read it. Not after an interrupt: whoever
   // pressed Ctrl+C wants it gone.
   if (status != exit_status(StopKind::interrupted) && console_window_is_own()) {
-    console_write("Press Enter to close this window.\n");
-    wait_for_enter();
+    try {
+      console_write("Press Enter to close this window.\n");
+      wait_for_enter();
+    } catch (const Stop&) {
+      // No one to read it.
+    }
   }
   return status;
 }

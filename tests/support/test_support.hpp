@@ -79,6 +79,17 @@ ProgramResult run_program_at(const std::string& program, const std::vector<std::
 ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& args, const std::string& working_dir);
 #endif
 
+#ifndef _WIN32
+// How a run is started that a plain run does not show.
+struct RunSetting {
+  bool output_closed = false;          // standard output a pipe whose reader has gone
+  unsigned long file_size_limit = 0;   // RLIMIT_FSIZE in bytes, 0 for none
+  std::vector<std::string> environment = {};  // NAME=VALUE set over the test's own
+};
+ProgramResult run_dotkiln_program_with(const std::vector<std::string>& args, const std::string& working_dir,
+                                       const RunSetting& setting);
+#endif
+
 #ifdef _WIN32
 // Holds a file open with no sharing, as another program (an editor, a font
 // viewer) may on Windows: nobody else can open it while this object lives.

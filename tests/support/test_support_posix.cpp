@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -83,6 +85,57 @@ ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& a
   std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", exe};
   argv.insert(argv.end(), args.begin(), args.end());
   return run_command(argv, working_dir, false);
+}
+
+ProgramResult run_dotkiln_program_with(const std::vector<std::string>& args, const std::string& working_dir,
+                                       const RunSetting& setting) {
+  TempDir capture;
+  write_file(capture.file("in"), "");
+  std::vector<std::string> argv_text{DOTKILN_EXE};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment_text = setting.environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const bool replaced = std::any_of(setting.environment.begin(), setting.environment.end(), [&](const std::string& set) {
+      return text.substr(0, text.find('=') + 1) == std::string_view(set).substr(0, set.find('=') + 1);
+    });
+    if (!replaced) environment_text.emplace_back(text);
+  }
+  std::vector<char*> environment;
+  for (std::string& entry : environment_text) environment.push_back(entry.data());
+  environment.push_back(nullptr);
+  int pipe_ends[2] = {-1, -1};
+  // The reader gone before the run starts: every write fails, whenever it comes.
+  if (setting.output_closed && (::pipe(pipe_ends) != 0 || ::close(pipe_ends[0]) != 0))
+    throw std::runtime_error("no pipe");
+  const std::string in = capture.file("in"), out = capture.file("out"), err = capture.file("err");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("cannot fork");
+  if (pid == 0) {
+    const int input = ::open(in.c_str(), O_RDONLY);
+    const int output = setting.output_closed ? pipe_ends[1] : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int error = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (input < 0 || output < 0 || error < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(error, 2) < 0 ||
+        ::chdir(working_dir.c_str()) != 0)
+      ::_exit(126);
+    if (setting.file_size_limit != 0) {
+      const rlimit limit{setting.file_size_limit, setting.file_size_limit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+    }
+    ::execve(argv[0], argv.data(), environment.data());
+    ::_exit(127);
+  }
+  if (setting.output_closed) ::close(pipe_ends[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ProgramResult result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = setting.output_closed ? std::string() : read_file(out);
+  result.err = read_file(err);
+  return result;
 }
 
 std::string system_reason(const std::string& posix, unsigned long) { return posix; }

@@ -63,6 +63,10 @@ bool open_as(int target, const char* path, int flags) {
   sigset_t none;
   sigemptyset(&none);
   if (error == 0) ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+  // An ignored signal stays ignored across exec: the program gets the
+  // defaults the run set aside for itself.
+  ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);
   // As posix_spawnp: a folder that lacks the program or is not one is
   // passed over, a denied one remembered; a file that is no program is not
   // handed to the shell.
