@@ -147,6 +147,13 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
     if (file.row->key == FileKey::finished_font) file.path = ttf_filename(font, conversion.image_version, options.ttf);
   }
   const std::string bdf_header = header_with_true_count(conversion, header, header_file, tile_codes.size());
+  if (options.batch && tile_codes.size() > font_glyph_limit) {
+    const std::string ank_font = path_of(conversion, font.ank_font);
+    fatal_stop(shown_path(ank_font) + " (" + key_text(run_file_row(font.ank_font)) + ", the ANK font) holds " +
+               std::to_string(ank_glyphs.size()) + " glyphs: with the " + std::to_string(kanji_codes.size()) +
+               " kanji the finished font would hold " + std::to_string(tile_codes.size()) + ", more than the " +
+               std::to_string(font_glyph_limit) + " a font holds; give an ANK font with fewer glyphs");
+  }
   if (options.batch) check_template(conversion);
   inputs_read = true;
   OutputClaims claims;

@@ -573,14 +573,14 @@ TEST(RunFaults, OutputsThatNameAnInput) {
        1, clash("table.txt (\"fontForgeScript\", the FontForge script)", "the FontForge script",
                 "table.txt (\"data\".\"cp932Table\", the Shift_JIS table)", "the Shift_JIS table")},
   });
-  // Devices are no files of the run: reading one input from the null
-  // device and writing the BDF font there is allowed.
+  // Devices are no files of the run: writing the BDF font and the script
+  // both into the null device is allowed (an input must be a file).
   if (testing::on_windows || may_make_devices()) {
-    run_cases({{"BDF font and the header both the null device",
+    run_cases({{"BDF font and the script both the null device",
                 [](Workspace& w) {
                   const std::string null_device = testing::on_windows ? "NUL" : "null";
                   if (!testing::on_windows) w.null_device(null_device);
-                  w.config["outputBdf"] = null_device, w.config["data"]["bdfHeader12"] = null_device;
+                  w.config["outputBdf"] = null_device, w.config["fontForgeScript"] = null_device;
                 },
                 {}, 0, ""}});
   }

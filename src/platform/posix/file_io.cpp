@@ -1,6 +1,7 @@
 #include "platform/file_io.hpp"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <stdlib.h>
@@ -9,9 +10,11 @@
 #include <filesystem>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <system_error>
 
 #include "platform/failure.hpp"
+#include "platform/partial_names.hpp"
 
 namespace dotkiln {
 
@@ -68,19 +71,40 @@ std::string rename_target(const std::string& path) {
   return error ? path : resolved.string();
 }
 
+namespace {
+
+// The folder of `path` and the name in it.
+std::pair<std::string, std::string> folder_and_name(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The longest name the folder takes; a folder not there yet (the run makes
+// it) is taken to be like most.
+std::size_t name_limit(const std::string& folder) {
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+}  // namespace
+
 std::string create_file_beside(const std::string& path, const std::string& suffix) {
   const std::string target = rename_target(path);
-  constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const auto [folder, name] = folder_and_name(target);
+  const std::size_t limit = name_limit(folder);
   std::random_device random;
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    std::string name = target + ".dotkiln-";
-    for (int i = 0; i < 6; ++i) name += letters[random() % letters.size()];
-    name += ".partial" + suffix;
-    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::string tag;
+    for (std::size_t i = 0; i < partial_tag_size; ++i) tag += partial_tag_letters[random() % partial_tag_letters.size()];
+    const std::string partial = partial_file_name(name, tag, suffix, limit);
+    if (partial.empty()) throw_failure("open", path, ENAMETOOLONG);
+    const std::string file = target.substr(0, target.size() - name.size()) + partial;
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (descriptor >= 0) {
       ::close(descriptor);
-      return name;
+      return file;
     }
     error = errno;
   }
@@ -140,6 +164,10 @@ void check_replaceable(const std::string& path, bool renamed) {
   struct stat status {};
   const bool exists = ::stat(target.c_str(), &status) == 0;
   if (exists && !S_ISREG(status.st_mode)) return;
+  // A name longer than its folder takes fails only when the file is made:
+  // found here, before anything is written.
+  const auto [folder_text, name] = folder_and_name(target);
+  if (!exists && name.size() > name_limit(folder_text)) throw_failure("open", path, ENAMETOOLONG);
   if (!renamed) {
     if (exists && ::access(target.c_str(), W_OK) != 0) throw_failure("open", path, errno);
     return;
@@ -152,7 +180,9 @@ void check_replaceable(const std::string& path, bool renamed) {
 
 PathKind path_kind(const std::string& path) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) return errno == ENOENT ? PathKind::missing : PathKind::unknown;
+  // A name too long for its folder names nothing there: making it is what fails.
+  if (::stat(path.c_str(), &status) != 0)
+    return errno == ENOENT || errno == ENAMETOOLONG ? PathKind::missing : PathKind::unknown;
   if (S_ISREG(status.st_mode)) return PathKind::regular;
   if (S_ISCHR(status.st_mode)) return PathKind::character_device;
   if (S_ISDIR(status.st_mode)) return PathKind::directory;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/failure.hpp"
+#include "platform/partial_names.hpp"
 #include "platform/wide_text.hpp"
 #include "platform/windows/system_error.hpp"
 
@@ -106,13 +107,17 @@ void release_file(FileHandle file) noexcept { CloseHandle(handle_of(file)); }
 std::string rename_target(const std::string& path) { return path; }
 
 std::string create_file_beside(const std::string& path, const std::string& suffix) {
-  constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
   std::random_device random;
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
-    std::string name = path + ".dotkiln-";
-    for (int i = 0; i < 6; ++i) name += letters[random() % letters.size()];
-    name += ".partial" + suffix;
+    std::string tag;
+    for (std::size_t i = 0; i < partial_tag_size; ++i) tag += partial_tag_letters[random() % partial_tag_letters.size()];
+    // 255 bytes of UTF-8 are never more than the 255 UTF-16 units a name may hold.
+    const std::string partial = partial_file_name(path.substr(name_start), tag, suffix, 255);
+    if (partial.empty()) throw_windows_failure("open", path, ERROR_FILENAME_EXCED_RANGE);
+    const std::string name = path.substr(0, name_start) + partial;
     HANDLE file = CreateFileW(wide_from_utf8(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -187,7 +192,13 @@ std::string working_directory() {
 }
 
 void check_replaceable(const std::string& path, bool renamed) {
-  if (path_kind(path) != PathKind::regular) return;
+  const PathKind kind = path_kind(path);
+  // A name longer than a folder takes fails only when the file is made: found here.
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
+  if (kind == PathKind::missing && wide_from_utf8(path.substr(name_start)).size() > 255)
+    throw_windows_failure("open", path, ERROR_FILENAME_EXCED_RANGE);
+  if (kind != PathKind::regular) return;
   // Opened as the write (or the rename) would open it, and closed again at once.
   HANDLE file = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_WRITE | (renamed ? DELETE : 0),
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
