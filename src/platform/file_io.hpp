@@ -21,8 +21,11 @@ std::string size_limit_text(std::size_t limit);
 // The Failure of a read that went past `limit`; `size` is the file's, when known.
 [[noreturn]] void throw_too_large(const std::string& path, std::size_t limit, std::size_t size = 0);
 
-// Opens `path` for reading.
+// Opens the regular file `path` for reading. Anything else (a FIFO, a
+// device, a socket) is a Failure "open" with `not_a_file_reason`, found
+// without waiting: the run never blocks on an input nor reads one without end.
 FileHandle open_input_file(const std::string& path);
+inline constexpr const char* not_a_file_reason = "not a file (a FIFO, device or socket); name a file";
 // The size of a regular file, to make room before reading it; 0 when unknown.
 std::size_t file_size_hint(FileHandle file);
 // Reads up to `size` bytes into `data`; 0 at the end of the file. `path`

@@ -9,6 +9,10 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "support/batch_config.hpp"
 #include "support/test_support.hpp"
 
@@ -31,13 +35,24 @@ struct SmallRun {
     write_file(dir.file("card.pce"), std::string(0x30000 + 3418 * 18, '\0'));
     write_file(dir.file("template.sfd"), "SplineFontDB: 3.0\n");
   }
+  std::string fifo;  // an input made a FIFO that no one writes
   testing::ProgramResult run(const std::vector<std::string>& extra) {
     write_file(dir.file("dotkiln.json"), config.dump());
     write_file(dir.file("header.bdf"), header);
     write_file(dir.file("ank.bdf"), ank);
+#ifndef _WIN32
+    if (!fifo.empty()) {
+      std::filesystem::remove(dir.file(fifo));
+      if (::mkfifo(dir.file(fifo).c_str(), 0600) != 0) ADD_FAILURE() << "no FIFO";
+    }
+#endif
     std::vector<std::string> args = {"-image", "card.pce"};
     args.insert(args.end(), extra.begin(), extra.end());
+#ifndef _WIN32
+    return testing::run_dotkiln_program_with(args, dir.path(), {});
+#else
     return testing::run_dotkiln_program(args, dir.path());
+#endif
   }
 };
 
@@ -110,6 +125,41 @@ TEST(EarlyStops, WhatTheChecksFindLeavesEverythingAsItWas) {
     EXPECT_EQ(result.err, err);
     EXPECT_EQ(result.out.find("generated"), std::string::npos) << result.out;
     EXPECT_TRUE(snapshot(run.dir.path()) == before);
+  }
+}
+
+// A FIFO would wait in open() for a writer, a device may never end: every
+// input is refused at once, naming it, before anything is written.
+TEST(EarlyStops, AnInputThatIsNoFileIsRefusedWithoutWaiting_NeedsFifo) {
+  if (testing::on_windows) GTEST_SKIP() << "Windows has no FIFO that a path in a folder names";
+  const std::string reason = ": not a file (a FIFO, device or socket); name a file (";
+  const std::string working = "; relative paths are taken from the working directory {dir})\n";
+  const struct {
+    std::string fifo;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"dotkiln.json", {}, 2, "open dotkiln.json" + reason + "the configuration file, -config" + working},
+      {"table.txt", {}, 2, "open table.txt" + reason + "\"data\".\"cp932Table\" in dotkiln.json" + working},
+      {"header.bdf", {}, 2, "open header.bdf" + reason + "\"data\".\"bdfHeader12\" in dotkiln.json" + working},
+      {"ank.bdf", {}, 2, "open ank.bdf" + reason + "\"data\".\"bdfFont6x12\" in dotkiln.json" + working},
+      {"card.pce", {}, 1, "open card.pce" + reason + "the System Card image, -image" + working},
+      {"template.sfd", {"-batch"}, 2,
+       "open template.sfd: not a file" + std::string(" (\"data\".\"fontForgeTemplate\" in dotkiln.json") + working},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fifo);
+    SmallRun run;
+    run.fifo = c.fifo;
+    write_file(run.dir.file("out.bdf"), "an earlier font");
+    const testing::ProgramResult result = run.run(c.args);
+    EXPECT_EQ(result.status, c.status);
+    std::string err = c.err;
+    if (const std::size_t at = err.find("{dir}"); at != std::string::npos) err.replace(at, 5, run.dir.path());
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(read_file(run.dir.file("out.bdf")), "an earlier font");
+    EXPECT_FALSE(testing::file_exists(run.dir.file("tiles")));
   }
 }
 

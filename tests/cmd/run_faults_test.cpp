@@ -805,9 +805,9 @@ TEST(RunFiles, AnImageFarLargerThanACardIsRefused) {
   });
 }
 
-// A FIFO with far more behind it than a card holds: read once up to the
-// limit and refused with the size message. Opened a second time, it would
-// wait for a writer that has gone.
+// A FIFO with far more behind it than a card holds: refused when it is
+// opened, without reading it, and never opened a second time (that would
+// wait for a writer that has gone).
 TEST(RunFiles, AFifoImageIsOpenedOnceAndRefused_NeedsFifo) {
   if (testing::on_windows) GTEST_SKIP() << "Windows has no FIFO that a path in a folder names";
 #ifndef _WIN32
@@ -849,9 +849,10 @@ TEST(RunFiles, AFifoImageIsOpenedOnceAndRefused_NeedsFifo) {
   run_ended = true;
   writer.join();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "card.pce: the file holds more than 4194304 bytes (4 MiB), but a System Card image holds 262144 "
-                   "bytes (262656 with a copier header): give the dump of a System Card with -image, not a CD image\n");
-  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(r.err, "open card.pce: not a file (a FIFO, device or socket); name a file (the System Card image, -image; "
+                   "relative paths are taken from the working directory " + w.dir.path() + ")\n");
+  // The writer may have met the run's one open.
+  EXPECT_LE(opens, 1);
   expect_no_bdf(w);
   EXPECT_FALSE(testing::file_exists(w.path("tiles")));
 #endif

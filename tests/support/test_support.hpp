@@ -85,6 +85,9 @@ struct RunSetting {
   bool output_closed = false;          // standard output a pipe whose reader has gone
   unsigned long file_size_limit = 0;   // RLIMIT_FSIZE in bytes, 0 for none
   std::vector<std::string> environment = {};  // NAME=VALUE set over the test's own
+  // A run still going after this long is killed (status 128 + 9), so a run
+  // that would wait for ever fails its test instead of holding it up.
+  unsigned safety_seconds = 120;
 };
 ProgramResult run_dotkiln_program_with(const std::vector<std::string>& args, const std::string& working_dir,
                                        const RunSetting& setting);

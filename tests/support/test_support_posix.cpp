@@ -2,6 +2,8 @@
 // the unprivileged runs.
 #include "support/test_support.hpp"
 
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -130,7 +132,11 @@ ProgramResult run_dotkiln_program_with(const std::vector<std::string>& args, con
   }
   if (setting.output_closed) ::close(pipe_ends[1]);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  const timespec tick{0, 10'000'000};
+  for (unsigned ticks = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++ticks) {
+    if (ticks == setting.safety_seconds * 100u) ::kill(pid, SIGKILL);
+    ::nanosleep(&tick, nullptr);
+  }
   ProgramResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = setting.output_closed ? std::string() : read_file(out);

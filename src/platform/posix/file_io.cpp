@@ -26,8 +26,19 @@ std::size_t file_size_hint(FileHandle file) {
 }
 
 FileHandle open_input_file(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO waits in open() for a writer, past any interrupt.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) throw_failure("open", path, errno);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int error = errno;
+    ::close(descriptor);
+    // A folder says so as it always did.
+    if (S_ISDIR(status.st_mode)) throw_failure("read", path, EISDIR);
+    if (!S_ISREG(status.st_mode) && status.st_mode != 0) throw Failure{"open", path, not_a_file_reason};
+    throw_failure("open", path, error);
+  }
+  ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   return descriptor;
 }
 

@@ -65,6 +65,13 @@ FileHandle open_input_file(const std::string& path) {
   HANDLE file = CreateFileW(wide_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw_open_failure(path, wide_path, GetLastError(), "read");
+  // A pipe or a device (CON, COM1) could wait for ever or never end: only files are read.
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    CloseHandle(file);
+    throw Failure{"open", path, not_a_file_reason};
+  }
   return reinterpret_cast<FileHandle>(file);
 }
 
