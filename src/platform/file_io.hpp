@@ -77,8 +77,10 @@ FileStamp file_stamp(const std::string& path);
 // Removes a file; errors are not looked at (it is only tidying up).
 void remove_file(const std::string& path) noexcept;
 
-// Creates a new empty file with a unique name in the system's temporary
-// folder, its name beginning with `stem`, and returns its path.
+// Creates a new empty file with a unique name, its name beginning with
+// `stem`, and returns its path: on POSIX in the folder of the user's own
+// that the claims use too (platform/posix/private_folder.hpp), on Windows in
+// the user's temporary folder.
 std::string make_temporary_file(const std::string& stem);
 // Writes all `size` bytes of `data`.
 void write_all(FileHandle file, const std::string& path, const char* data, std::size_t size);

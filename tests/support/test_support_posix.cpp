@@ -20,6 +20,7 @@ extern char** environ;
 
 namespace dotkiln::testing {
 
+
 // Starts `argv` (argv[0] is the program path) and waits for it.
 static int spawn_and_wait(std::vector<std::string> argv_text, const std::string& working_dir,
                           const std::string& in_path, const std::string& out_path, const std::string& err_path) {
@@ -84,7 +85,13 @@ ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& a
   const std::string exe = bin.file("dotkiln");
   std::filesystem::copy_file(DOTKILN_EXE, exe);
   ::chmod(working_dir.c_str(), 0777);
-  std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", exe};
+  // Its own runtime folder, which the test's own would not be.
+  const std::string runtime = bin.file("runtime");
+  std::filesystem::create_directory(runtime);
+  ::chmod(runtime.c_str(), 0700);
+  if (::chown(runtime.c_str(), 65534, 65534) != 0) throw std::runtime_error("cannot give " + runtime + " away");
+  std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                "/usr/bin/env",    "XDG_RUNTIME_DIR=" + runtime,     exe};
   argv.insert(argv.end(), args.begin(), args.end());
   return run_command(argv, working_dir, false);
 }

@@ -15,6 +15,7 @@
 
 #include "platform/failure.hpp"
 #include "platform/partial_names.hpp"
+#include "platform/posix/private_folder.hpp"
 
 namespace dotkiln {
 
@@ -154,10 +155,11 @@ FileStamp file_stamp(const std::string& path) {
 void remove_file(const std::string& path) noexcept { ::unlink(path.c_str()); }
 
 std::string make_temporary_file(const std::string& stem) {
-  std::error_code error;
-  std::string folder = std::filesystem::temp_directory_path(error).string();
-  if (error || folder.empty()) folder = "/tmp";
-  std::string pattern = folder + "/" + stem + "-XXXXXX";
+  // In the user's own folder: nobody else can swap the file for a link
+  // between its making and a program's writing it.
+  PrivateFolder folder;
+  open_private_folder(folder);
+  std::string pattern = folder.path + "/" + stem + "-XXXXXX";
   const int descriptor = ::mkstemp(pattern.data());
   if (descriptor < 0) throw_failure("open", pattern, errno);
   ::close(descriptor);

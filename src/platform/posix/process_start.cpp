@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -58,7 +59,10 @@ bool open_as(int target, const char* path, int flags) {
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) error = errno;
   if (error == 0 && ::getppid() != parent) ::_exit(127);  // the run is gone already
   if (error == 0 && !open_as(0, "/dev/null", O_RDONLY)) error = errno;
-  if (error == 0 && !open_as(1, output, O_WRONLY | O_CREAT | O_TRUNC)) error = errno;
+  // The log the run made empty, in a folder of the user's own: opened as it
+  // is, never made again or emptied by name, no link followed.
+  const bool log = std::string_view(output) != "/dev/null";
+  if (error == 0 && !open_as(1, output, O_WRONLY | (log ? O_NOFOLLOW | O_APPEND : 0))) error = errno;
   if (error == 0 && ::dup2(1, 2) != 2) error = errno;
   sigset_t none;
   sigemptyset(&none);
