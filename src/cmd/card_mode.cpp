@@ -16,6 +16,7 @@
 #include "platform/output_claims.hpp"
 #include "platform/output_guard.hpp"
 #include "platform/partial_names.hpp"
+#include "platform/path_trust.hpp"
 #include "platform/path_join.hpp"
 #include "platform/stop.hpp"
 
@@ -41,21 +42,36 @@ constexpr KitInput kit_inputs[] = {
 };
 
 // The kit that goes with the program: the first of its places that holds
-// the kit's configuration of the first font type. Its inputs, read with the
-// limits of the run's own, and the font version that configuration gives.
+// the kit's configuration of the first font type, and that no other user
+// could have changed (the folder, the folders above it and the kit's files).
+// Its inputs, read with the limits of the run's own, and the font version
+// that configuration gives. A place passed over is named, in a warning when
+// a later one is taken, in the stop when none is.
 CardKit read_input_kit() {
   const std::vector<std::string> places = input_kit_places();
   const std::string marker = kit_configuration_name(font_types[0]);
+  std::string passed_over;
   const auto found = std::find_if(places.begin(), places.end(), [&](const std::string& place) {
-    return path_kind(path_join(place, marker)) == PathKind::regular;
+    if (path_kind(path_join(place, marker)) != PathKind::regular) return false;
+    std::string problem = untrusted_part(place);
+    if (problem.empty()) problem = untrusted_part(path_join(place, marker));
+    for (const KitInput& input : kit_inputs) {
+      if (problem.empty()) problem = untrusted_part(path_join(place, input.name));
+    }
+    if (problem.empty()) return true;
+    passed_over += (passed_over.empty() ? "" : "; ") + std::string("the kit in ") + shown_path(place) +
+                   " is passed over: " + problem + ", so another user could have changed it";
+    return false;
   });
   if (found == places.end()) {
     std::string looked;
     for (const std::string& place : places) looked += (looked.empty() ? "" : " and ") + shown_path(place);
     fatal_stop("card mode needs the input kit that comes with dotkiln (" + marker + " and the files it names), but "
                "it is not in " + (looked.empty() ? std::string("the program's folder") : looked) +
+               (passed_over.empty() ? "" : " (" + passed_over + ")") +
                ": install dotkiln again, or run with -config and -image");
   }
+  if (!passed_over.empty()) error_write("warning: " + passed_over + "; the kit in " + shown_path(*found) + " is used\n");
   CardKit kit;
   for (const KitInput& input : kit_inputs) {
     const std::string path = path_join(*found, input.name);

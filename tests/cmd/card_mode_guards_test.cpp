@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <functional>
@@ -125,6 +128,119 @@ TEST(CardModeEnds, APartialFileAnEarlierRunLeftIsRemovedAndNothingElseIs_NeedsPo
       EXPECT_EQ(snapshot(card.work), before);
     }
     EXPECT_EQ(state_of(card.victim), victim_before);
+  }
+}
+
+// Why the test cannot play another user (nobody, 65534) here; empty when it can.
+std::string no_other_user() {
+  if (::geteuid() != 0) return "acting as another user needs root";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) return "no /usr/bin/setpriv to act as another user";
+  if (std::system("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/true") != 0)
+    return "no user 65534 to act as";
+  return {};
+}
+
+bool as_other_user(const std::string& command) {
+  const std::string line = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c '" + command + "'";
+  return std::system(line.c_str()) == 0;
+}
+
+// A build in a folder of the user's in a stand-in for /tmp: the program in
+// tmp/build, the build's kit in tmp/build/kit, and where installing puts the
+// kit, tmp/share/dotkiln, a place anyone may make.
+struct BuildInTmp {
+  TempDir root;
+  std::string tmp = root.file("tmp");
+  std::string build = path_join(tmp, "build");
+  std::string program = path_join(build, "dotkiln");
+  std::string staged = root.file("staged");  // a copy of the kit anyone may read
+  std::string installed = path_join(tmp, "share/dotkiln");
+  std::string work = root.file("work");
+  BuildInTmp() {
+    ::chmod(root.path().c_str(), 0755);
+    std::filesystem::create_directories(build);
+    std::filesystem::create_directories(work);
+    ::chmod(tmp.c_str(), 01777);
+    testing::copy_dotkiln_to(program);
+    std::filesystem::copy(DOTKILN_KIT_DIR, path_join(build, "kit"), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(DOTKILN_KIT_DIR, staged, std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.path()))
+      ::chmod(entry.path().c_str(), entry.is_directory() ? (entry.path() == tmp ? 01777 : 0755) : 0755);
+    write_file(path_join(work, "mycard.pce"), read_file(path_join(DOTKILN_SAMPLE_DIR, "system_card.pce")));
+  }
+};
+
+TEST(CardModeKit, AKitOthersCouldHaveChangedIsPassedOverAndNamed_NeedsOtherUser) {
+  if (const std::string reason = no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
+  const std::string shown_installed = "/share/dotkiln";  // after tmp
+  const struct {
+    const char* what;
+    std::function<void(BuildInTmp&)> prepare;
+    int status;
+    std::function<std::string(const BuildInTmp&)> err;
+  } cases[] = {
+      {"a kit another user made where installing puts it",
+       [](BuildInTmp& b) {
+         ASSERT_TRUE(as_other_user("mkdir -p " + b.installed + " && cp " + b.staged + "/* " + b.installed));
+       },
+       0,
+       [&](const BuildInTmp& b) {
+         return "warning: the kit in " + b.tmp + shown_installed + " is passed over: " + b.tmp +
+                "/share belongs to user 65534 (nobody), mode 0755, so another user could have changed it; the kit in " +
+                b.build + "/kit is used\n";
+       }},
+      {"the user's own kit there, its folder open to others",
+       [](BuildInTmp& b) {
+         std::filesystem::create_directories(b.installed);
+         std::filesystem::copy(b.staged, b.installed, std::filesystem::copy_options::recursive);
+         ::chmod(b.installed.c_str(), 0777);
+       },
+       0,
+       [&](const BuildInTmp& b) {
+         return "warning: the kit in " + b.tmp + shown_installed + " is passed over: " + b.installed +
+                " may be written by others, mode 0777, so another user could have changed it; the kit in " + b.build +
+                "/kit is used\n";
+       }},
+      {"the user's own kit there, a header others may write",
+       [](BuildInTmp& b) {
+         std::filesystem::create_directories(b.installed);
+         std::filesystem::copy(b.staged, b.installed, std::filesystem::copy_options::recursive);
+         ::chmod(path_join(b.installed, "header16.bdf").c_str(), 0666);
+       },
+       0,
+       [&](const BuildInTmp& b) {
+         return "warning: the kit in " + b.tmp + shown_installed + " is passed over: " + b.installed +
+                "/header16.bdf may be written by others, mode 0666, so another user could have changed it; the kit "
+                "in " + b.build + "/kit is used\n";
+       }},
+      {"the user's own kit there, closed to others",
+       [](BuildInTmp& b) {
+         std::filesystem::create_directories(b.installed);
+         std::filesystem::copy(b.staged, b.installed, std::filesystem::copy_options::recursive);
+       },
+       0,
+       [](const BuildInTmp&) { return std::string(); }},
+      {"another user's kit and no other",
+       [](BuildInTmp& b) {
+         std::filesystem::remove_all(path_join(b.build, "kit"));
+         ASSERT_TRUE(as_other_user("mkdir -p " + b.installed + " && cp " + b.staged + "/* " + b.installed));
+       },
+       2,
+       [&](const BuildInTmp& b) {
+         return "card mode needs the input kit that comes with dotkiln (dotkiln12.json and the files it names), but "
+                "it is not in " + b.tmp + shown_installed + " and " + b.build + "/kit (the kit in " + b.tmp +
+                shown_installed + " is passed over: " + b.tmp + "/share belongs to user 65534 (nobody), mode 0755, "
+                "so another user could have changed it): install dotkiln again, or run with -config and -image\n";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BuildInTmp build;
+    c.prepare(build);
+    const testing::ProgramResult run = testing::run_program_at(build.program, {"mycard.pce"}, build.work);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err(build));
+    EXPECT_EQ(std::filesystem::exists(path_join(build.work, "mycard-fonts")), c.status == 0);
   }
 }
 #endif
