@@ -93,11 +93,22 @@ std::vector<std::string> check_fonts_folder(const std::string& folder, const std
   if (is_link(folder))
     error_stop(shown_path(folder) + " is a link: card mode writes its fonts into a folder of its own there; remove "
                "the link, or move the card into another folder");
+  // The card's own folder, where card mode makes its folder: no other user
+  // may swap what is there.
+  const std::size_t separator = folder.find_last_of(path_separator == '/' ? "/" : "\\/");
+  const std::string card_folder = separator == std::string::npos ? "." : folder.substr(0, separator + 1);
+  if (const std::string problem = untrusted_part(card_folder, true); !problem.empty())
+    error_stop("card mode makes " + shown_path(folder) + " beside the card, but " + problem +
+               ", so another user could swap it for a link of theirs during the run; copy the card into a folder of "
+               "your own and run again");
   const PathKind kind = path_kind(folder);
   if (kind == PathKind::missing) return {};
   if (kind != PathKind::directory)
     error_stop(shown_path(folder) + " is not a folder: card mode writes its fonts into a folder of that name; move "
                "it away, or rename the card");
+  if (const std::string problem = foreign_folder(folder); !problem.empty())
+    error_stop(problem + ": card mode writes its fonts only into a folder of its own, or one of yours that no one "
+                         "else may write; move it away and run again");
   const std::vector<std::string> entries =
       stop_on_failure(StopKind::error, [&] { return list_directory(folder); });
   std::vector<std::string> leftovers;
@@ -172,8 +183,8 @@ void card_mode_run(const std::string& card) {
   }
 
   check_interrupt(&interrupts);
-  if (path_kind(folder) == PathKind::missing && !make_directories(folder))
-    error_stop("cannot make the folder " + shown_path(folder) + " beside the card; check that its folder takes new files");
+  // Made now, or taken only as the checks took it: nothing that appeared since is used.
+  stop_on_failure(StopKind::error, [&] { make_own_folder(folder); });
   for (const std::string& leftover : leftovers) remove_file(leftover);
   for (const CardFontSet& set : sets) {
     for (const FontFile& file : set.files) {

@@ -45,6 +45,17 @@ std::string rename_target(const std::string& path);
 // there is taken over. Failing that, a Failure "open" naming `path`.
 std::string create_file_beside(const std::string& path, const std::string& suffix = {});
 
+// A new version of an output, written beside it and put in its place when
+// complete. POSIX: made in the folder opened once, with O_CREAT|O_EXCL|
+// O_NOFOLLOW, kept open until it is renamed within that folder, never
+// opened again by name. Windows: made with CREATE_NEW, kept open likewise.
+struct Replacement {
+  std::string path;  // the new file, as messages name it; empty when the output is written in place
+  FileHandle file = -1;
+  FileHandle folder = -1;   // POSIX: the folder both lie in
+  std::string name;         // the new file's name in the folder
+  std::string target_name;  // the output's
+};
 // Where a new version of `path` is written before it replaces the old one:
 // a new file beside it (so the rename stays on one volume), when `path` is
 // a regular file or does not exist yet. Empty when the output is written
@@ -52,7 +63,17 @@ std::string create_file_beside(const std::string& path, const std::string& suffi
 // as before). A regular file that is not writable, or a folder that takes
 // no new file, is a Failure "open" naming `path`: nothing is ever written
 // in place in its stead.
-std::string replacement_path(const std::string& path);
+Replacement begin_replacement(const std::string& path);
+// Closes the new file and puts it in the place of `path` in one step; a
+// link at `path` keeps pointing where it did. It keeps the permission bits
+// (no set-user or set-group bit) of the file it replaces when that is the
+// user's own. Anything but a regular file or nothing at all in that place,
+// or a new file that is no longer the one made, is a Failure "rename" (or
+// "close"), the place left as it was.
+void finish_replacement(Replacement& replacement, const std::string& path);
+// Closes the new file and removes it, when a stop is under way.
+void abandon_replacement(Replacement& replacement) noexcept;
+
 // Fails, as opening `path` to write it would, when the regular file there
 // cannot be written now: read-only, or held by another program (Windows
 // says "in use by another program"). With `renamed`, what matters is

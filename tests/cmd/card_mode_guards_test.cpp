@@ -243,6 +243,77 @@ TEST(CardModeKit, AKitOthersCouldHaveChangedIsPassedOverAndNamed_NeedsOtherUser)
     EXPECT_EQ(std::filesystem::exists(path_join(build.work, "mycard-fonts")), c.status == 0);
   }
 }
+
+// The card in a stand-in for /tmp: card mode writes only into a folder it
+// made, or one of the user's that no one else may write, found before it
+// writes anything, and never into a folder another user could swap.
+TEST(CardModeFolder, AFontsFolderAnotherUserMadeOrCouldChangeIsAStop_NeedsOtherUser) {
+  if (const std::string reason = no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
+  const std::string font = "pcengine_12_V3.0.ttf";
+  const std::string own_folder =
+      ": card mode writes its fonts only into a folder of its own, or one of yours that no one else may write; move it "
+      "away and run again\n";
+  const struct {
+    const char* what;
+    std::string card_folder;  // under tmp
+    std::function<void(const std::string&)> prepare;  // given the card's folder
+    int status;
+    std::function<std::string(const std::string&)> err;
+  } cases[] = {
+      {"a folder another user made, their files at the fonts' names", "",
+       [&](const std::string& at) {
+         ASSERT_TRUE(as_other_user("mkdir -m 0755 " + at + "/mycard-fonts && echo theirs > " + at + "/mycard-fonts/" +
+                                   font));
+       },
+       1, [&](const std::string& at) { return at + "/mycard-fonts belongs to user 65534 (nobody), mode 0755" + own_folder; }},
+      {"a folder of the user's that others may write", "",
+       [&](const std::string& at) {
+         std::filesystem::create_directory(at + "/mycard-fonts");
+         ::chmod((at + "/mycard-fonts").c_str(), 0777);
+       },
+       1, [&](const std::string& at) { return at + "/mycard-fonts may be written by others, mode 0777" + own_folder; }},
+      {"a card in a folder of another user's", "theirs",
+       [&](const std::string& at) {
+         ASSERT_TRUE(as_other_user("chmod 0777 " + at));
+       },
+       1,
+       [&](const std::string& at) {
+         return "card mode makes " + at + "/mycard-fonts beside the card, but " + at +
+                " belongs to user 65534 (nobody), mode 0777, so another user could swap it for a link of theirs "
+                "during the run; copy the card into a folder of your own and run again\n";
+       }},
+      {"a card in the sticky temporary folder itself", "", nullptr, 0, [](const std::string&) { return std::string(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CardFolder card;
+    const std::string tmp = card.root.file("tmp");
+    std::filesystem::create_directory(tmp);
+    ::chmod(card.root.path().c_str(), 0755);
+    ::chmod(tmp.c_str(), 01777);
+    std::string at = tmp;
+    if (!c.card_folder.empty()) {
+      at = path_join(tmp, c.card_folder);
+      ASSERT_TRUE(as_other_user("mkdir -m 0755 " + at));
+    }
+    std::filesystem::copy_file(path_join(card.work, "mycard.pce"), path_join(at, "mycard.pce"));
+    if (c.prepare) c.prepare(at);
+    const std::string victim_before = state_of(card.victim);
+    const auto before = snapshot(tmp);
+    const testing::ProgramResult run = testing::run_dotkiln_program({path_join(at, "mycard.pce")}, card.work);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err(at));
+    EXPECT_EQ(state_of(card.victim), victim_before);
+    if (c.status != 0) {
+      EXPECT_TRUE(snapshot(tmp) == before);
+    } else {
+      struct stat status {};
+      ASSERT_EQ(::lstat((at + "/mycard-fonts").c_str(), &status), 0);
+      EXPECT_EQ(status.st_uid, ::geteuid());
+      EXPECT_EQ(testing::list_dir(at + "/mycard-fonts").size(), 16u);
+    }
+  }
+}
 #endif
 
 }  // namespace

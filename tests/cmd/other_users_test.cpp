@@ -157,8 +157,79 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
     EXPECT_EQ(run.err, c.err(machine));
     EXPECT_EQ(state_of(machine.victim), victim_before);
     EXPECT_EQ(snapshot(machine.mine), mine_before);
-    if (c.status != 0) EXPECT_EQ(snapshot(machine.work), work_before);
+    if (c.status != 0) EXPECT_TRUE(snapshot(machine.work) == work_before);
     else EXPECT_TRUE(testing::file_exists(path_join(machine.work, "out.bdf")));
+  }
+}
+
+// The folders the outputs are written through: a stop naming the folder and
+// its owner before anything is written, unless the user (or root) owns it
+// and others may not write it, or it is sticky as /tmp is.
+TEST(OtherUsers, AnOutputFolderAnotherUserCouldChangeIsAStopBeforeAnyWrite_NeedsOtherUser) {
+  if (const std::string reason = no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
+  const std::string advice =
+      ", so another user could put a link or a file of theirs where dotkiln writes; write into a folder of your own (";
+  const struct {
+    const char* what;
+    std::function<void(Machine&, nlohmann::json&)> prepare;
+    int status;
+    std::function<std::string(const Machine&)> err;
+  } cases[] = {
+      {"the BDF font in a folder of the other user's",
+       [](Machine& m, nlohmann::json& config) {
+         ASSERT_TRUE(as_other_user("mkdir -m 0755 " + m.tmp + "/theirs"));
+         config["outputBdf"] = m.tmp + "/theirs/out.bdf";
+       },
+       1,
+       [&](const Machine& m) {
+         return "open " + m.tmp + "/theirs/out.bdf: its folder is not one to trust: " + m.tmp +
+                "/theirs belongs to user 65534 (nobody), mode 0755" + advice + "\"outputBdf\" in dotkiln.json)\n";
+       }},
+      {"the tile folder to be made inside a folder of the other user's",
+       [](Machine& m, nlohmann::json& config) {
+         ASSERT_TRUE(as_other_user("mkdir -m 0777 " + m.tmp + "/theirs"));
+         config["pbmDir"] = m.tmp + "/theirs/tiles";
+       },
+       1,
+       [&](const Machine& m) {
+         return "open " + m.tmp + "/theirs/tiles/u0000.pbm: its folder is not one to trust: " + m.tmp +
+                "/theirs belongs to user 65534 (nobody), mode 0777" + advice + "\"pbmDir\" in dotkiln.json)\n";
+       }},
+      {"the script in a folder of the user's that everyone may write",
+       [](Machine& m, nlohmann::json& config) {
+         std::filesystem::create_directory(path_join(m.work, "open"));
+         ::chmod(path_join(m.work, "open").c_str(), 0777);
+         config["fontForgeScript"] = "open/font.pe";
+       },
+       1,
+       [&](const Machine& m) {
+         return "open open/font.pe: its folder is not one to trust: " + m.work +
+                "/open may be written by others, mode 0777" + advice +
+                "\"fontForgeScript\" in dotkiln.json; relative paths are taken from the working directory " + m.work +
+                ")\n";
+       }},
+      {"the BDF font in the sticky temporary folder itself",
+       [](Machine& m, nlohmann::json& config) { config["outputBdf"] = m.tmp + "/out.bdf"; }, 0,
+       [](const Machine&) { return std::string(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine machine;
+    nlohmann::json config = testing::small_batch_config("./");
+    c.prepare(machine, config);
+    write_file(path_join(machine.work, "dotkiln.json"), config.dump());
+    const std::string victim_before = state_of(machine.victim);
+    const auto work_before = snapshot(machine.work);
+    const auto tmp_before = snapshot(machine.tmp);
+    testing::RunSetting setting;
+    const testing::ProgramResult run = testing::run_dotkiln_program_with({"-image", "card.pce"}, machine.work, setting);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err(machine));
+    EXPECT_EQ(state_of(machine.victim), victim_before);
+    if (c.status != 0) {
+      EXPECT_TRUE(snapshot(machine.work) == work_before);
+      EXPECT_TRUE(snapshot(machine.tmp) == tmp_before);
+    }
   }
 }
 
@@ -175,7 +246,7 @@ TEST(OtherUsers, TwoRunsWithDifferentTemporaryFoldersSeeEachOthersClaims) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "out.bdf (\"outputBdf\", the BDF font) is in use by another dotkiln run; wait for it to end, or "
                      "give this run outputs of its own\n");
-  EXPECT_EQ(snapshot(machine.work), work_before);
+  EXPECT_TRUE(snapshot(machine.work) == work_before);
 }
 #endif
 

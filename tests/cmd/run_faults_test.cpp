@@ -907,7 +907,12 @@ TEST(RunPlaces, ATileThatCannotBeReplaced_NeedsUnprivilegedUser) {
       {"a read-only tile",
        [](Workspace& w) {
          w.make_dir("tiles"), w.write("tiles/u0041.pbm", "P1\n");
-         std::filesystem::permissions(w.path("tiles"), std::filesystem::perms::all);
+#ifndef _WIN32
+         // The folder the run's user's own (one open to all is refused), the tile not.
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(w.path("tiles").c_str(), 65534, 65534), 0);
+         }
+#endif
          std::filesystem::permissions(w.path("tiles/u0041.pbm"), std::filesystem::perms::owner_read);
        },
        {}, 1, "open tiles/u0041.pbm: Permission denied" + from_key("\"pbmDir\"") + "\n", nullptr, true},

@@ -74,7 +74,7 @@ ProgramResult run_program_at(const std::string& program, const std::vector<std::
 #ifndef _WIN32
 // The same, as a user without special rights, so that a file with no read
 // permission really cannot be read: as "nobody" when the tests run as root
-// (the working directory is then opened to everyone). Windows has no such
+// (the working directory then becomes that user's). Windows has no such
 // user; there a file is kept from a program by holding it open (HeldOpen).
 ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& args, const std::string& working_dir);
 #endif

@@ -84,7 +84,9 @@ ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& a
   ::chmod(bin.path().c_str(), 0755);
   const std::string exe = bin.file("dotkiln");
   std::filesystem::copy_file(DOTKILN_EXE, exe);
-  ::chmod(working_dir.c_str(), 0777);
+  // The working folder becomes that user's: one open to everyone is no
+  // folder a run writes through.
+  if (::chown(working_dir.c_str(), 65534, 65534) != 0) throw std::runtime_error("cannot give " + working_dir + " away");
   // Its own runtime folder, which the test's own would not be.
   const std::string runtime = bin.file("runtime");
   std::filesystem::create_directory(runtime);
