@@ -108,7 +108,8 @@ TEST(EarlyStops, WhatTheChecksFindLeavesEverythingAsItWas) {
        "would hold 66419, more than the 65534 a font holds; give an ANK font with fewer glyphs\n"},
       {"an output name longer than a folder takes",
        [](SmallRun& r) { r.config["outputBdf"] = std::string(252, 'x') + ".bdf"; }, {}, 1,
-       "open " + std::string(252, 'x') + ".bdf: File name too long (\"outputBdf\" in dotkiln.json; relative paths are "
+       "open " + std::string(252, 'x') + ".bdf: " + testing::system_reason("File name too long", 206) +
+           " (\"outputBdf\" in dotkiln.json; relative paths are "
        "taken from the working directory {dir})\n"},
   };
   for (const auto& c : cases) {
