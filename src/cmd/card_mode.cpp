@@ -184,7 +184,12 @@ void card_mode_run(const std::string& card) {
 
   check_interrupt(&interrupts);
   // Made now, or taken only as the checks took it: nothing that appeared since is used.
-  stop_on_failure(StopKind::error, [&] { make_own_folder(folder); });
+  try {
+    make_own_folder(folder);
+  } catch (const Failure& failure) {
+    error_stop("cannot make the folder " + shown_path(folder) + " beside the card: " + failure.reason +
+               "; check that the card's folder takes new folders, and run again");
+  }
   for (const std::string& leftover : leftovers) remove_file(leftover);
   for (const CardFontSet& set : sets) {
     for (const FontFile& file : set.files) {

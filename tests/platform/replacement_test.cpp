@@ -143,12 +143,12 @@ TEST(Replacement, AFolderMadeWhereTheRunMakesItsOwnIsNotTaken_NeedsPosixFiles) {
        [](const Places&, const std::string& folder) { ::mkdir(folder.c_str(), 0755); }, ""},
       {"a folder of the user's, open to others",
        [](const Places&, const std::string& folder) { ::mkdir(folder.c_str(), 0755), ::chmod(folder.c_str(), 0777); },
-       "open {folder}: appeared during the run: {folder} may be written by others, mode 0777; run again"},
+       "open {folder}: appeared during the run: {folder} may be written by others, mode 0777"},
       {"a link to a folder of the user's",
        [](const Places& p, const std::string& folder) { std::filesystem::create_symlink(p.out, folder); },
-       "open {folder}: appeared during the run, and is no folder; run again"},
+       "open {folder}: appeared during the run, and is no folder"},
       {"a file", [](const Places&, const std::string& folder) { write_file(folder, "planted"); },
-       "open {folder}: appeared during the run, and is no folder; run again"},
+       "open {folder}: appeared during the run, and is no folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -71,9 +71,9 @@ void make_own_folder(const std::string& path) {
   struct stat status {};
   const bool looked = folder >= 0 && ::fstat(folder, &status) == 0;
   if (folder >= 0) ::close(folder);
-  if (!looked) throw Failure{"open", path, "appeared during the run, and is no folder; run again"};
+  if (!looked) throw Failure{"open", path, "appeared during the run, and is no folder"};
   if (std::string problem = problem_of(path, status, false, false); !problem.empty())
-    throw Failure{"open", path, "appeared during the run: " + problem + "; run again"};
+    throw Failure{"open", path, "appeared during the run: " + problem};
 }
 
 }  // namespace dotkiln

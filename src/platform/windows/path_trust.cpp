@@ -22,7 +22,7 @@ void make_own_folder(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(wide_path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
       (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-    throw Failure{"open", path, "appeared during the run, and is no folder of dotkiln's; run again"};
+    throw Failure{"open", path, "appeared during the run, and is no folder of dotkiln's"};
 }
 
 }  // namespace dotkiln
