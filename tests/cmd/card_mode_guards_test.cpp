@@ -70,6 +70,8 @@ TEST(CardModeEnds, AClosedOutputOrAFileSizeLimitIsAStopOfTheRunsOwn_NeedsPosixSi
   } cases[] = {
       // As `dotkiln card.pce | head -1`, with the reader gone at once.
       {"standard output closed", {.output_closed = true}, "write the standard output: Broken pipe\n", ""},
+      // The stop's own message then has nowhere to go: the status still says it.
+      {"standard output and error one closed pipe", {.output_closed = true, .errors_with_output = true}, "", ""},
       {"a file-size limit below a font's size", {.file_size_limit = 64 * 1024}, "write " + path_join("mycard-fonts", ""),
        ": File too large\n"},
   };
@@ -80,7 +82,7 @@ TEST(CardModeEnds, AClosedOutputOrAFileSizeLimitIsAStopOfTheRunsOwn_NeedsPosixSi
     const testing::ProgramResult run = testing::run_dotkiln_program_with({"mycard.pce"}, card.work, c.setting);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.starts_with(c.err_start) && run.err.ends_with(c.err_end)) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.err_start.empty() ? 0 : 1) << run.err;
     EXPECT_FALSE(holds_partial(card.fonts));
     EXPECT_EQ(state_of(card.victim), victim_before);
   }

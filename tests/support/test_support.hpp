@@ -83,6 +83,7 @@ ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& a
 // How a run is started that a plain run does not show.
 struct RunSetting {
   bool output_closed = false;          // standard output a pipe whose reader has gone
+  bool errors_with_output = false;     // standard error the same file as standard output
   unsigned long file_size_limit = 0;   // RLIMIT_FSIZE in bytes, 0 for none
   std::vector<std::string> environment = {};  // NAME=VALUE set over the test's own
   // A run still going after this long is killed (status 128 + 9), so a run

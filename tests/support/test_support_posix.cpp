@@ -128,7 +128,7 @@ ProgramResult run_dotkiln_program_with(const std::vector<std::string>& args, con
   if (pid == 0) {
     const int input = ::open(in.c_str(), O_RDONLY);
     const int output = setting.output_closed ? pipe_ends[1] : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int error = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int error = setting.errors_with_output ? output : ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (input < 0 || output < 0 || error < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 || ::dup2(error, 2) < 0 ||
         ::chdir(working_dir.c_str()) != 0)
       ::_exit(126);
@@ -149,7 +149,7 @@ ProgramResult run_dotkiln_program_with(const std::vector<std::string>& args, con
   ProgramResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = setting.output_closed ? std::string() : read_file(out);
-  result.err = read_file(err);
+  result.err = setting.errors_with_output ? std::string() : read_file(err);
   return result;
 }
 

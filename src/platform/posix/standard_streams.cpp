@@ -3,6 +3,7 @@
 // write() itself, so nothing waits in a buffer for the exit to flush.
 #include "platform/console.hpp"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,17 @@ void console_write(std::string_view text) {
     throw Stop{StopKind::error, "write the standard output: " + error_reason(error), "write"};
 }
 
-void error_write(std::string_view text) { write_stream(STDERR_FILENO, text); }
+void error_write(std::string_view text) {
+  // Also after the run's interrupt watch, which ignores SIGPIPE while it
+  // lives, has gone: a closed standard error must not end the process
+  // before it exits with the run's status.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  const bool ignored = ::sigaction(SIGPIPE, &ignore, &previous) == 0;
+  write_stream(STDERR_FILENO, text);
+  if (ignored) ::sigaction(SIGPIPE, &previous, nullptr);
+}
 
 }  // namespace dotkiln
