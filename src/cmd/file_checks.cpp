@@ -149,6 +149,11 @@ void check_tile_folder(const RunFile& folder, const std::vector<std::int32_t>& t
   const PathKind kind = folder.path.empty() ? PathKind::directory : path_kind(folder.path);
   if (kind != PathKind::directory && kind != PathKind::missing && kind != PathKind::unknown)
     throw Stop{folder.row->stop, "open " + shown_path(folder.path) + ": Not a directory", "open", folder.path};
+  // One still to be made: the folder it is made in must be one to trust.
+  if (kind == PathKind::missing && !tile_codes.empty()) {
+    const std::string first = path_join(folder.path, pbm_tile_name(tile_codes.front()));
+    stop_on_failure(folder.row->stop, [&] { check_replaceable(first, false); });
+  }
   if (kind != PathKind::directory) return;
   const std::vector<KnownFile> known = known_files(files);
   for (std::int32_t code : tile_codes) {

@@ -131,6 +131,14 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   for (RunFile& file : conversion.files) {
     if (file.row->key == FileKey::finished_font) file.path = ttf_filename(font, conversion.image_version, options.ttf);
   }
+  if (options.batch && glyphs.codes.size() > font_glyph_limit) {
+    const std::string ank_font = path_of(conversion, font.ank_font);
+    fatal_stop(shown_path(ank_font) + " (" + key_text(run_file_row(font.ank_font)) + ", the ANK font) holds " +
+               std::to_string(glyphs.ank_glyphs.size()) + " glyphs: with the " +
+               std::to_string(glyphs.codes.size() - glyphs.ank_glyphs.size()) +
+               " kanji the finished font would hold " + std::to_string(glyphs.codes.size()) +
+               ", more than the " + std::to_string(font_glyph_limit) + " a font holds; give an ANK font with fewer glyphs");
+  }
   if (options.batch) check_template(conversion);
   inputs_read = true;
   OutputClaims claims;
@@ -289,8 +297,12 @@ int run_dotkiln(const std::string& program, const std::vector<std::string>& args
   // it) would close before anyone read it. Not after an interrupt: whoever
   // pressed Ctrl+C wants it gone.
   if (status != exit_status(StopKind::interrupted) && console_window_is_own()) {
-    console_write("Press Enter to close this window.\n");
-    wait_for_enter();
+    try {
+      console_write("Press Enter to close this window.\n");
+      wait_for_enter();
+    } catch (const Stop&) {
+      // No one to read it.
+    }
   }
   return status;
 }

@@ -46,7 +46,7 @@ FontLayout lay_out_font(const FontSource& source) {
   if (source.pixel_size <= 0 || font_units_per_em % source.pixel_size != 0)
     throw std::invalid_argument("pixel size " + std::to_string(source.pixel_size) + " does not divide the em of " +
                                 std::to_string(font_units_per_em) + " units");
-  if (source.glyphs.size() > 0xFFFE) throw std::invalid_argument("more glyphs than a font holds");
+  if (source.glyphs.size() > font_glyph_limit) throw std::invalid_argument("more glyphs than a font holds");
   FontLayout layout;
   layout.source = &source;
   layout.units_per_pixel = font_units_per_em / source.pixel_size;

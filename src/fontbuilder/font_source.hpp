@@ -2,6 +2,7 @@
 // What dotkiln's own font builder takes: the glyphs of a run as the BDF font
 // holds them, with the names and metrics of the font. Glyphs in, font bytes
 // out: the builder reads and writes no file.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ struct FontGlyph {
 // The font as a whole: the names of the FontForge script's SetFontNames,
 // the pixel size of the strike and the line box (pixels above and below the
 // baseline: together the bitmap cell), and when it was made.
+// The most glyphs a font holds besides .notdef: its glyph count is 16 bits.
+inline constexpr std::size_t font_glyph_limit = 0xFFFE;
+
 struct FontSource {
   std::string family_name;
   std::string full_name;

@@ -34,7 +34,10 @@ void check_card_for_type(const Conversion& conversion, const std::string& card_n
 
 // The header's CHARS line is the number of glyphs the font holds; a header
 // that says otherwise (`header_name` is what messages call it) gets the
-// true count, with a warning.
+// true count, with a warning, and one without the line gets it at its end.
+// A header that does not begin with STARTFONT, holds a glyph or ENDFONT, or
+// whose FONT_ASCENT or FONT_DESCENT lies outside 0 to the cell's height is
+// a fatal stop naming the header and the line.
 std::string header_with_true_count(const Conversion& conversion, const std::string& header,
                                    const std::string& header_name, std::size_t count);
 

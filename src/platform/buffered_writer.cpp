@@ -4,28 +4,10 @@
 
 namespace dotkiln {
 
-namespace {
-
-std::string replacement_for(const std::string& path, WriteMode mode) {
-  return mode == WriteMode::replace_when_complete ? replacement_path(path) : std::string();
-}
-
-FileHandle create_output(const std::string& path, const std::string& replacement) {
-  if (replacement.empty()) return create_output_file(path);
-  try {
-    return create_output_file(replacement);
-  } catch (Failure& failure) {
-    // The user named the output, not the file beside it.
-    remove_file(replacement);
-    failure.path = path;
-    throw;
-  }
-}
-
-}  // namespace
-
 BufferedWriter::BufferedWriter(std::string path, WriteMode mode)
-    : path_(std::move(path)), replacement_(replacement_for(path_, mode)), file_(create_output(path_, replacement_)) {}
+    : path_(std::move(path)),
+      replacement_(mode == WriteMode::replace_when_complete ? begin_replacement(path_) : Replacement{}),
+      file_(replacement_.path.empty() ? create_output_file(path_) : replacement_.file) {}
 
 BufferedWriter::BufferedWriter(FileHandle file, std::string path) : path_(std::move(path)), file_(file) {}
 
@@ -36,8 +18,8 @@ BufferedWriter::~BufferedWriter() {
   // Reached without close() only when a stop unwinds: the stop already says
   // what went wrong, so the file is just released, and a replacement that
   // never got complete goes.
-  if (open_) release_file(file_);
-  if (!replacement_.empty()) remove_file(replacement_);
+  if (!replacement_.path.empty()) abandon_replacement(replacement_);
+  else if (open_) release_file(file_);
 }
 
 void BufferedWriter::write_slow(std::string_view bytes) {
@@ -67,10 +49,18 @@ void BufferedWriter::close() {
   flush();
   if (memory_ != nullptr) return;
   open_ = false;
-  close_file(file_, path_);
-  if (!replacement_.empty()) {
-    replace_file(replacement_, path_);
-    replacement_.clear();
+  if (replacement_.path.empty()) {
+    close_file(file_, path_);
+    return;
+  }
+  Replacement done = std::move(replacement_);
+  replacement_ = {};
+  // On failure the new file goes; the place is as it was.
+  try {
+    finish_replacement(done, path_);
+  } catch (...) {
+    abandon_replacement(done);
+    throw;
   }
 }
 

@@ -22,7 +22,7 @@ class BufferedWriter {
   static constexpr std::size_t buffer_size = 4096;
 
   // Creates or empties `path` (mode 0644), or with replace_when_complete a
-  // file beside it (see replacement_path); failures name `path`.
+  // file beside it (see begin_replacement); failures name `path`.
   explicit BufferedWriter(std::string path, WriteMode mode = WriteMode::in_place);
   // Takes over a file that is already open, written in place.
   BufferedWriter(FileHandle file, std::string path);
@@ -56,7 +56,7 @@ class BufferedWriter {
   void write_slow(std::string_view bytes);
 
   std::string path_;
-  std::string replacement_;  // the file written until close(), or empty
+  Replacement replacement_;  // the file written until close(), when its path is set
   std::string* memory_ = nullptr;  // written instead of a file, when set
   FileHandle file_;
   bool open_ = true;

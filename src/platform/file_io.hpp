@@ -21,8 +21,11 @@ std::string size_limit_text(std::size_t limit);
 // The Failure of a read that went past `limit`; `size` is the file's, when known.
 [[noreturn]] void throw_too_large(const std::string& path, std::size_t limit, std::size_t size = 0);
 
-// Opens `path` for reading.
+// Opens the regular file `path` for reading. Anything else (a FIFO, a
+// device, a socket) is a Failure "open" with `not_a_file_reason`, found
+// without waiting: the run never blocks on an input nor reads one without end.
 FileHandle open_input_file(const std::string& path);
+inline constexpr const char* not_a_file_reason = "not a file (a FIFO, device or socket); name a file";
 // The size of a regular file, to make room before reading it; 0 when unknown.
 std::size_t file_size_hint(FileHandle file);
 // Reads up to `size` bytes into `data`; 0 at the end of the file. `path`
@@ -42,6 +45,17 @@ std::string rename_target(const std::string& path);
 // there is taken over. Failing that, a Failure "open" naming `path`.
 std::string create_file_beside(const std::string& path, const std::string& suffix = {});
 
+// A new version of an output, written beside it and put in its place when
+// complete. POSIX: made in the folder opened once, with O_CREAT|O_EXCL|
+// O_NOFOLLOW, kept open until it is renamed within that folder, never
+// opened again by name. Windows: made with CREATE_NEW, kept open likewise.
+struct Replacement {
+  std::string path;  // the new file, as messages name it; empty when the output is written in place
+  FileHandle file = -1;
+  FileHandle folder = -1;   // POSIX: the folder both lie in
+  std::string name;         // the new file's name in the folder
+  std::string target_name;  // the output's
+};
 // Where a new version of `path` is written before it replaces the old one:
 // a new file beside it (so the rename stays on one volume), when `path` is
 // a regular file or does not exist yet. Empty when the output is written
@@ -49,7 +63,17 @@ std::string create_file_beside(const std::string& path, const std::string& suffi
 // as before). A regular file that is not writable, or a folder that takes
 // no new file, is a Failure "open" naming `path`: nothing is ever written
 // in place in its stead.
-std::string replacement_path(const std::string& path);
+Replacement begin_replacement(const std::string& path);
+// Closes the new file and puts it in the place of `path` in one step; a
+// link at `path` keeps pointing where it did. It keeps the permission bits
+// (no set-user or set-group bit) of the file it replaces when that is the
+// user's own. Anything but a regular file or nothing at all in that place,
+// or a new file that is no longer the one made, is a Failure "rename" (or
+// "close"), the place left as it was.
+void finish_replacement(Replacement& replacement, const std::string& path);
+// Closes the new file and removes it, when a stop is under way.
+void abandon_replacement(Replacement& replacement) noexcept;
+
 // Fails, as opening `path` to write it would, when the regular file there
 // cannot be written now: read-only, or held by another program (Windows
 // says "in use by another program"). With `renamed`, what matters is
@@ -74,8 +98,10 @@ FileStamp file_stamp(const std::string& path);
 // Removes a file; errors are not looked at (it is only tidying up).
 void remove_file(const std::string& path) noexcept;
 
-// Creates a new empty file with a unique name in the system's temporary
-// folder, its name beginning with `stem`, and returns its path.
+// Creates a new empty file with a unique name, its name beginning with
+// `stem`, and returns its path: on POSIX in the folder of the user's own
+// that the claims use too (platform/posix/private_folder.hpp), on Windows in
+// the user's temporary folder.
 std::string make_temporary_file(const std::string& stem);
 // Writes all `size` bytes of `data`.
 void write_all(FileHandle file, const std::string& path, const char* data, std::size_t size);

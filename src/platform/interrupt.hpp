@@ -14,7 +14,9 @@ struct InterruptState;  // one per platform
 // While it lives, interrupts wait for a checkpoint. POSIX: SIGINT, SIGTERM
 // and SIGHUP are blocked and stay pending (one the process was started with
 // ignored, as by nohup, stays ignored), and so is SIGCHLD, which wakes
-// waiting for a program. Windows: Ctrl+C, Ctrl+Break and closing the
+// waiting for a program; SIGPIPE and SIGXFSZ are ignored, so a closed
+// standard output or a file-size limit is a failed write that stops the run
+// like any other (the programs it starts get them back). Windows: Ctrl+C, Ctrl+Break and closing the
 // console set an event of this process's own; the watch also holds the job
 // object that every program the run starts goes into, which kills them all
 // when it closes, even when the process is killed outright. One watch at a

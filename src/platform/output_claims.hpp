@@ -1,9 +1,11 @@
 #pragma once
 // Claims on the outputs of a run: two dotkiln runs at once on the same
-// output would mix their files. A claim is a lock on a file in the system's
-// temporary folder named after the output's place, so nothing is added
-// beside the user's files; the system lets it go when the run ends, however
-// it ends.
+// output would mix their files. A claim is a lock on a file named after the
+// output's place, so nothing is added beside the user's files, in a folder
+// only the user may write (POSIX: $XDG_RUNTIME_DIR, else "dotkiln-UID" in
+// the temporary folder, both checked; Windows: the user's temporary
+// folder), so no other user can plant, hold or block it; the system lets it
+// go when the run ends, however it ends.
 #include <string>
 #include <utility>
 #include <vector>

@@ -17,9 +17,10 @@ struct ProgramEnd {
 // Runs `program` with `args` and waits for it: no shell in between, a program
 // without a directory part looked up in the search path, working directory
 // and environment inherited, standard input on the null device, standard
-// output and error into the file `output_log` (emptied first), or on the
-// null device when it is empty (POSIX: the environment as
-// program_environment makes it). A program that cannot be started, or waited
+// output and error into the file `output_log`, which make_temporary_file
+// made (on POSIX opened as it is, never made or emptied by name, no link
+// followed), or on the null device when it is empty (POSIX: the environment
+// as program_environment makes it). A program that cannot be started, or waited
 // for, throws a Failure with the operation "cannot start" ("cannot wait
 // for") and the program.
 ProgramEnd run_program(const std::string& program, const std::vector<std::string>& args,

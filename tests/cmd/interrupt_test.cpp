@@ -45,7 +45,7 @@ enum class Slow { none, potrace, fontforge, ttx_merge };
 struct Batch {
   TempDir work;     // the working directory: inputs and outputs
   TempDir tools;    // the stand-in programs
-  TempDir temp;     // the run's temporary folder (TMPDIR)
+  TempDir temp;     // the run's folder for claims and tool logs (XDG_RUNTIME_DIR)
   TempDir capture;  // standard streams and the pid file
   std::string pids = capture.file("pids");
 
@@ -77,8 +77,8 @@ struct Batch {
     std::filesystem::permissions(tools.file(name), static_cast<std::filesystem::perms>(0755));
   }
 
-  // Starts dotkiln -batch in the working directory, with its temporary
-  // folder set, SIGINT ignored when `ignore_interrupt`.
+  // Starts dotkiln -batch in the working directory, with its folder for
+  // claims and logs set, SIGINT ignored when `ignore_interrupt`.
   pid_t start(bool ignore_interrupt = false) const {
     std::vector<std::string> argv_text;
     if (ignore_interrupt) argv_text = {"/bin/sh", "-c", "trap '' INT; exec \"$0\" \"$@\""};
@@ -86,9 +86,9 @@ struct Batch {
     std::vector<char*> argv;
     for (std::string& argument : argv_text) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment_text = {"TMPDIR=" + temp.path()};
+    std::vector<std::string> environment_text = {"XDG_RUNTIME_DIR=" + temp.path()};
     for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (!std::string_view(*entry).starts_with("TMPDIR=")) environment_text.emplace_back(*entry);
+      if (!std::string_view(*entry).starts_with("XDG_RUNTIME_DIR=")) environment_text.emplace_back(*entry);
     }
     std::vector<char*> environment;
     for (std::string& entry : environment_text) environment.push_back(entry.data());

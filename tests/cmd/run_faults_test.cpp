@@ -614,14 +614,14 @@ TEST(RunFaults, OutputsThatNameAnInput) {
        1, clash("table.txt (\"fontForgeScript\", the FontForge script)", "the FontForge script",
                 "table.txt (\"data\".\"cp932Table\", the Shift_JIS table)", "the Shift_JIS table")},
   });
-  // Devices are no files of the run: reading one input from the null
-  // device and writing the BDF font there is allowed.
+  // Devices are no files of the run: writing the BDF font and the script
+  // both into the null device is allowed (an input must be a file).
   if (testing::on_windows || may_make_devices()) {
-    run_cases({{"BDF font and the header both the null device",
+    run_cases({{"BDF font and the script both the null device",
                 [](Workspace& w) {
                   const std::string null_device = testing::on_windows ? "NUL" : "null";
                   if (!testing::on_windows) w.null_device(null_device);
-                  w.config["outputBdf"] = null_device, w.config["data"]["bdfHeader12"] = null_device;
+                  w.config["outputBdf"] = null_device, w.config["fontForgeScript"] = null_device;
                 },
                 {}, 0, ""}});
   }
@@ -846,9 +846,9 @@ TEST(RunFiles, AnImageFarLargerThanACardIsRefused) {
   });
 }
 
-// A FIFO with far more behind it than a card holds: read once up to the
-// limit and refused with the size message. Opened a second time, it would
-// wait for a writer that has gone.
+// A FIFO with far more behind it than a card holds: refused when it is
+// opened, without reading it, and never opened a second time (that would
+// wait for a writer that has gone).
 TEST(RunFiles, AFifoImageIsOpenedOnceAndRefused_NeedsFifo) {
   if (testing::on_windows) GTEST_SKIP() << "Windows has no FIFO that a path in a folder names";
 #ifndef _WIN32
@@ -890,9 +890,10 @@ TEST(RunFiles, AFifoImageIsOpenedOnceAndRefused_NeedsFifo) {
   run_ended = true;
   writer.join();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "card.pce: the file holds more than 4194304 bytes (4 MiB), but a System Card image holds 262144 "
-                   "bytes (262656 with a copier header): give the dump of a System Card with -image, not a CD image\n");
-  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(r.err, "open card.pce: not a file (a FIFO, device or socket); name a file (the System Card image, -image; "
+                   "relative paths are taken from the working directory " + w.dir.path() + ")\n");
+  // The writer may have met the run's one open.
+  EXPECT_LE(opens, 1);
   expect_no_bdf(w);
   EXPECT_FALSE(testing::file_exists(w.path("tiles")));
 #endif
@@ -947,7 +948,12 @@ TEST(RunPlaces, ATileThatCannotBeReplaced_NeedsUnprivilegedUser) {
       {"a read-only tile",
        [](Workspace& w) {
          w.make_dir("tiles"), w.write("tiles/u0041.pbm", "P1\n");
-         std::filesystem::permissions(w.path("tiles"), std::filesystem::perms::all);
+#ifndef _WIN32
+         // The folder the run's user's own (one open to all is refused), the tile not.
+         if (::geteuid() == 0) {
+           ASSERT_EQ(::chown(w.path("tiles").c_str(), 65534, 65534), 0);
+         }
+#endif
          std::filesystem::permissions(w.path("tiles/u0041.pbm"), std::filesystem::perms::owner_read);
        },
        {}, 1, "open tiles/u0041.pbm: Permission denied" + from_key("\"pbmDir\"") + "\n", nullptr, true},

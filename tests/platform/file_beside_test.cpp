@@ -29,30 +29,53 @@ Plant planting = Plant::nothing;
 std::string victim;
 std::string planted;
 
+// Plants at `name` in the folder `folder` (AT_FDCWD: the working one), when
+// it is the first partial name the writer tries.
+void plant_at(int folder, const char* name) {
+  const std::string_view text(name);
+  if (planting == Plant::nothing || text.find(".dotkiln-") == std::string_view::npos ||
+      text.find(".partial") == std::string_view::npos)
+    return;
+  planted = name;
+  if (folder != AT_FDCWD && !text.starts_with('/')) {
+    char place[4096] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(folder);
+    const ssize_t size = ::readlink(link.c_str(), place, sizeof place - 1);
+    if (size > 0) planted = std::string(place, static_cast<std::size_t>(size)) + "/" + name;
+  }
+  if (planting == Plant::file_of_theirs) {
+    dotkiln::testing::write_file(planted, "their own file");
+  } else {
+    ::symlink(planting == Plant::link_to_victim ? victim.c_str() : (victim + ".nothing").c_str(), planted.c_str());
+  }
+  planting = Plant::nothing;
+}
+
+mode_t mode_argument(int flags, va_list arguments) {
+  return (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
 }  // namespace
 
 extern "C" int __real_open(const char* path, int flags, ...);
+extern "C" int __real_openat(int folder, const char* path, int flags, ...);
 
 extern "C" int __wrap_open(const char* path, int flags, ...) {
-  mode_t mode = 0;
-  if ((flags & O_CREAT) != 0) {
-    va_list arguments;
-    va_start(arguments, flags);
-    mode = static_cast<mode_t>(va_arg(arguments, int));
-    va_end(arguments);
-  }
-  const std::string_view name(path);
-  if (planting != Plant::nothing && name.find(".dotkiln-") != std::string_view::npos &&
-      name.find(".partial") != std::string_view::npos) {
-    planted = path;
-    if (planting == Plant::file_of_theirs) {
-      dotkiln::testing::write_file(planted, "their own file");
-    } else {
-      ::symlink(planting == Plant::link_to_victim ? victim.c_str() : (victim + ".nothing").c_str(), path);
-    }
-    planting = Plant::nothing;
-  }
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = mode_argument(flags, arguments);
+  va_end(arguments);
+  plant_at(AT_FDCWD, path);
   return __real_open(path, flags, mode);
+}
+
+extern "C" int __wrap_openat(int folder, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const mode_t mode = mode_argument(flags, arguments);
+  va_end(arguments);
+  plant_at(folder, path);
+  return __real_openat(folder, path, flags, mode);
 }
 
 namespace dotkiln {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -46,6 +47,22 @@ TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(native_path(path_), ec);
 }
+
+#ifndef _WIN32
+namespace {
+
+// Every run a test starts, and the claims and tool logs a test makes
+// in-process, keep their locks and logs in a folder of the test program's
+// own, not in the machine's runtime or temporary folder. Here, beside
+// TempDir, which every test program links.
+struct RuntimeFolder {
+  TempDir folder;
+  RuntimeFolder() { ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1); }
+};
+const RuntimeFolder runtime_folder;
+
+}  // namespace
+#endif
 
 void write_file(const std::string& path, const std::string& content) {
   std::ofstream out(native_path(path), std::ios::binary | std::ios::trunc);

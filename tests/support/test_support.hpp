@@ -74,9 +74,24 @@ ProgramResult run_program_at(const std::string& program, const std::vector<std::
 #ifndef _WIN32
 // The same, as a user without special rights, so that a file with no read
 // permission really cannot be read: as "nobody" when the tests run as root
-// (the working directory is then opened to everyone). Windows has no such
+// (the working directory then becomes that user's). Windows has no such
 // user; there a file is kept from a program by holding it open (HeldOpen).
 ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& args, const std::string& working_dir);
+#endif
+
+#ifndef _WIN32
+// How a run is started that a plain run does not show.
+struct RunSetting {
+  bool output_closed = false;          // standard output a pipe whose reader has gone
+  bool errors_with_output = false;     // standard error the same file as standard output
+  unsigned long file_size_limit = 0;   // RLIMIT_FSIZE in bytes, 0 for none
+  std::vector<std::string> environment = {};  // NAME=VALUE set over the test's own
+  // A run still going after this long is killed (status 128 + 9), so a run
+  // that would wait for ever fails its test instead of holding it up.
+  unsigned safety_seconds = 120;
+};
+ProgramResult run_dotkiln_program_with(const std::vector<std::string>& args, const std::string& working_dir,
+                                       const RunSetting& setting);
 #endif
 
 #ifdef _WIN32

@@ -18,6 +18,14 @@ InterruptWatch::InterruptWatch() : state_(std::make_unique<InterruptState>()) {
   state.blocked = state.watched;
   sigaddset(&state.blocked, SIGCHLD);
   ::pthread_sigmask(SIG_BLOCK, &state.blocked, &state.previous);
+  // A closed standard output or a file-size limit would end the process
+  // where it stands, leaving partial files: ignored, the write fails and
+  // the run stops as after any other write error.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &state.previous_pipe);
+  ::sigaction(SIGXFSZ, &ignore, &state.previous_file_size);
 }
 
 InterruptWatch::~InterruptWatch() {
@@ -27,6 +35,8 @@ InterruptWatch::~InterruptWatch() {
   while (::sigtimedwait(&state_->watched, nullptr, &none) > 0) {
   }
   ::pthread_sigmask(SIG_SETMASK, &state_->previous, nullptr);
+  ::sigaction(SIGPIPE, &state_->previous_pipe, nullptr);
+  ::sigaction(SIGXFSZ, &state_->previous_file_size, nullptr);
 }
 
 bool InterruptWatch::interrupted() const {

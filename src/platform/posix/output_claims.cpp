@@ -10,37 +10,56 @@
 #include <system_error>
 
 #include "platform/failure.hpp"
+#include "platform/posix/private_folder.hpp"
 
 namespace dotkiln {
 
-std::string claim_file(const std::string& path) {
+namespace {
+
+// The place of `path` written out in full, the same for every spelling.
+std::string place_text(const std::string& path) {
   std::error_code error;
   std::filesystem::path place = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
   if (error) place = std::filesystem::absolute(path, error);
-  std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-  if (error || folder.empty()) folder = "/tmp";
   // "tiles/" and "tiles" are one place.
   std::string text = place.string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return (folder / claim_file_name(text)).string();
+  return text;
+}
+
+}  // namespace
+
+std::string claim_file(const std::string& path) {
+  PrivateFolder folder;
+  open_private_folder(folder);
+  return folder.path + "/" + claim_file_name(place_text(path));
 }
 
 bool OutputClaims::claim(const std::string& path) {
-  const std::string lock = claim_file(path);
+  PrivateFolder folder;
+  open_private_folder(folder);
+  const std::string name = claim_file_name(place_text(path));
+  const std::string lock = folder.path + "/" + name;
   // A run that ends removes its lock file: the lock taken on one already
   // removed is no claim, and is taken again on the new one.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const int descriptor = ::open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    // No link followed, no wait on a FIFO; only a file of the user's is a lock.
+    const int descriptor =
+        ::openat(folder.descriptor, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (descriptor < 0) throw_failure("open", lock, errno);
+    struct stat held {};
+    if (::fstat(descriptor, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid()) {
+      ::close(descriptor);
+      throw Failure{"open", lock, "not a file of yours, so it is no lock of dotkiln's; remove it"};
+    }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
       ::close(descriptor);
       if (error == EWOULDBLOCK) return false;
       throw_failure("lock", lock, error);
     }
-    struct stat held {};
     struct stat named {};
-    if (::fstat(descriptor, &held) == 0 && ::stat(lock.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+    if (::fstatat(folder.descriptor, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {
       held_.emplace_back(descriptor, lock);
       return true;
@@ -52,6 +71,7 @@ bool OutputClaims::claim(const std::string& path) {
 
 OutputClaims::~OutputClaims() {
   for (const auto& [descriptor, lock] : held_) {
+    // In a folder only this user may write: the name is still the lock's.
     ::unlink(lock.c_str());
     ::close(static_cast<int>(descriptor));
   }

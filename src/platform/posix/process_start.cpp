@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -71,11 +72,18 @@ bool open_as(int target, const char* path, int flags) {
   if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) error = errno;
   if (error == 0 && ::getppid() != parent) ::_exit(127);  // the run is gone already
   if (error == 0 && !open_as(0, "/dev/null", O_RDONLY)) error = errno;
-  if (error == 0 && !open_as(1, output, O_WRONLY | O_CREAT | O_TRUNC)) error = errno;
+  // The log the run made empty, in a folder of the user's own: opened as it
+  // is, never made again or emptied by name, no link followed.
+  const bool log = std::string_view(output) != "/dev/null";
+  if (error == 0 && !open_as(1, output, O_WRONLY | (log ? O_NOFOLLOW | O_APPEND : 0))) error = errno;
   if (error == 0 && ::dup2(1, 2) != 2) error = errno;
   sigset_t none;
   sigemptyset(&none);
   if (error == 0) ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+  // An ignored signal stays ignored across exec: the program gets the
+  // defaults the run set aside for itself.
+  ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGXFSZ, SIG_DFL);
   // As posix_spawnp: a folder that lacks the program or is not one is
   // passed over, a denied one remembered; a file that is no program is not
   // handed to the shell.

@@ -20,7 +20,9 @@ std::size_t read_some(FileHandle, const std::string& path, char*, std::size_t) {
 FileHandle create_output_file(const std::string& path) { no_files("open", path); }
 std::string rename_target(const std::string& path) { return path; }
 std::string create_file_beside(const std::string& path, const std::string&) { no_files("open", path); }
-std::string replacement_path(const std::string& path) { no_files("open", path); }
+Replacement begin_replacement(const std::string& path) { no_files("open", path); }
+void finish_replacement(Replacement&, const std::string& path) { no_files("rename", path); }
+void abandon_replacement(Replacement&) noexcept {}
 void check_replaceable(const std::string& path, bool) { no_files("open", path); }
 void replace_file(const std::string&, const std::string& path) { no_files("rename", path); }
 FileStamp file_stamp(const std::string&) { return {}; }

@@ -4,8 +4,11 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
+
+#include "platform/stop.hpp"
 
 #include "platform/wide_text.hpp"
 
@@ -15,7 +18,8 @@ namespace {
 
 // A console shows UTF-16 text; anything else (a file, a pipe) gets the bytes
 // as they are, in binary mode, so every line ends with a single line feed.
-void write_stream(std::FILE* stream, DWORD standard_handle, std::string_view text) {
+// The C library's error number when the bytes could not all be written, else 0.
+int write_stream(std::FILE* stream, DWORD standard_handle, std::string_view text) {
   HANDLE handle = GetStdHandle(standard_handle);
   DWORD mode = 0;
   if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
@@ -29,11 +33,15 @@ void write_stream(std::FILE* stream, DWORD standard_handle, std::string_view tex
       if (!WriteConsoleW(handle, wide.data() + done, piece, &written, nullptr) || written == 0) break;
       done += written;
     }
-    return;
+    return 0;
   }
   _setmode(_fileno(stream), _O_BINARY);
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  if (std::fflush(stream) == 0 && written) return 0;
+  // What is left in the buffer would only fail again at the exit.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  return errno != 0 ? errno : EIO;
 }
 
 }  // namespace
@@ -45,7 +53,12 @@ void console_line(std::string_view label, std::string_view value) {
   console_write(line);
 }
 
-void console_write(std::string_view text) { write_stream(stdout, STD_OUTPUT_HANDLE, text); }
+void console_write(std::string_view text) {
+  // A closed pipe or a full disk: the run stops there, with what it had not
+  // completed removed, rather than going on unheard.
+  if (const int error = write_stream(stdout, STD_OUTPUT_HANDLE, text); error != 0)
+    throw Stop{StopKind::error, "write the standard output: " + error_reason(error), "write"};
+}
 
 void error_write(std::string_view text) {
   std::fflush(stdout);

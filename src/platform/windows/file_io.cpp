@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/failure.hpp"
+#include "platform/partial_names.hpp"
 #include "platform/wide_text.hpp"
 #include "platform/windows/system_error.hpp"
 
@@ -64,6 +65,13 @@ FileHandle open_input_file(const std::string& path) {
   HANDLE file = CreateFileW(wide_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw_open_failure(path, wide_path, GetLastError(), "read");
+  // A pipe or a device (CON, COM1) could wait for ever or never end: only files are read.
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    CloseHandle(file);
+    throw Failure{"open", path, not_a_file_reason};
+  }
   return reinterpret_cast<FileHandle>(file);
 }
 
@@ -106,13 +114,17 @@ void release_file(FileHandle file) noexcept { CloseHandle(handle_of(file)); }
 std::string rename_target(const std::string& path) { return path; }
 
 std::string create_file_beside(const std::string& path, const std::string& suffix) {
-  constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
   std::random_device random;
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
-    std::string name = path + ".dotkiln-";
-    for (int i = 0; i < 6; ++i) name += letters[random() % letters.size()];
-    name += ".partial" + suffix;
+    std::string tag;
+    for (std::size_t i = 0; i < partial_tag_size; ++i) tag += partial_tag_letters[random() % partial_tag_letters.size()];
+    // 255 bytes of UTF-8 are never more than the 255 UTF-16 units a name may hold.
+    const std::string partial = partial_file_name(path.substr(name_start), tag, suffix, 255);
+    if (partial.empty()) throw_windows_failure("open", path, ERROR_FILENAME_EXCED_RANGE);
+    const std::string name = path.substr(0, name_start) + partial;
     HANDLE file = CreateFileW(wide_from_utf8(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
@@ -124,7 +136,7 @@ std::string create_file_beside(const std::string& path, const std::string& suffi
   throw_windows_failure("open", path, error);
 }
 
-std::string replacement_path(const std::string& path) {
+Replacement begin_replacement(const std::string& path) {
   const std::wstring wide_path = wide_from_utf8(path);
   // A device (NUL, CON) is written in place; a folder too, where opening it
   // fails as it always did.
@@ -136,7 +148,7 @@ std::string replacement_path(const std::string& path) {
                          GetFileInformationByHandle(existing, &information) &&
                          (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     CloseHandle(existing);
-    if (!regular) return {};
+    if (!regular) return {};  // written in place
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
       throw Failure{"open", path, windows_error_reason(ERROR_ACCESS_DENIED)};
     // Held open without sharing for writing: say so now, as opening it would.
@@ -145,8 +157,46 @@ std::string replacement_path(const std::string& path) {
     if (probe == INVALID_HANDLE_VALUE) throw_windows_failure("open", path, GetLastError());
     CloseHandle(probe);
   }
-  return create_file_beside(path);
+  // Made new and kept open, no reparse point followed: never opened again by name.
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
+  std::random_device random;
+  DWORD error = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
+    std::string tag;
+    for (std::size_t i = 0; i < partial_tag_size; ++i) tag += partial_tag_letters[random() % partial_tag_letters.size()];
+    const std::string partial = partial_file_name(path.substr(name_start), tag, "", 255);
+    if (partial.empty()) throw_windows_failure("open", path, ERROR_FILENAME_EXCED_RANGE);
+    Replacement replacement;
+    replacement.path = path.substr(0, name_start) + partial;
+    HANDLE file = CreateFileW(wide_from_utf8(replacement.path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      replacement.file = reinterpret_cast<FileHandle>(file);
+      replacement.name = partial;
+      replacement.target_name = path.substr(name_start);
+      return replacement;
+    }
+    error = GetLastError();
+  }
+  throw_windows_failure("open", path, error);
 }
+
+void finish_replacement(Replacement& replacement, const std::string& path) {
+  HANDLE file = handle_of(replacement.file);
+  replacement.file = -1;
+  if (!CloseHandle(file)) throw_windows_failure("close", path, GetLastError());
+  replace_file(replacement.path, path);
+  replacement = {};
+}
+
+void abandon_replacement(Replacement& replacement) noexcept {
+  if (replacement.file != -1) CloseHandle(handle_of(replacement.file));
+  if (!replacement.path.empty()) DeleteFileW(wide_from_utf8(replacement.path).c_str());
+  replacement = {};
+}
+
 
 void replace_file(const std::string& replacement, const std::string& path) {
   // A device or folder keeps its place.
@@ -187,7 +237,13 @@ std::string working_directory() {
 }
 
 void check_replaceable(const std::string& path, bool renamed) {
-  if (path_kind(path) != PathKind::regular) return;
+  const PathKind kind = path_kind(path);
+  // A name longer than a folder takes fails only when the file is made: found here.
+  const std::size_t separator = path.find_last_of("\\/");
+  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
+  if (kind == PathKind::missing && wide_from_utf8(path.substr(name_start)).size() > 255)
+    throw_windows_failure("open", path, ERROR_FILENAME_EXCED_RANGE);
+  if (kind != PathKind::regular) return;
   // Opened as the write (or the rename) would open it, and closed again at once.
   HANDLE file = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_WRITE | (renamed ? DELETE : 0),
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

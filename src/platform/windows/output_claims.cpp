@@ -31,12 +31,19 @@ std::string claim_file(const std::string& path) {
 // this one lives, and Windows removes it when the last handle goes.
 bool OutputClaims::claim(const std::string& path) {
   const std::string lock = claim_file(path);
+  // The link itself, not where it leads: only a plain file is a lock.
   HANDLE file = CreateFileW(wide_from_utf8(lock).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED) return false;
     throw_windows_failure("open", lock, error);
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
+      (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    CloseHandle(file);
+    throw Failure{"open", lock, "not a file, so it is no lock of dotkiln's; remove it"};
   }
   held_.emplace_back(reinterpret_cast<FileHandle>(file), lock);
   return true;
