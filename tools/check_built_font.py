@@ -31,7 +31,8 @@ contours, outer ones clockwise and holes the other way, enclose its ink
 pixels once (their signed areas add up to minus the ink).
 The bitmap-only font: FreeType draws every glyph
 from its strike as its pattern in the same line box, and fontconfig reads the family, a strike of
-the pixel size and no outlines. Writes what is wrong to REPORT (nothing when
+the pixel size and no outlines. In both, .notdef is drawn as a hollow box
+(from the outlines and from the strike). Writes what is wrong to REPORT (nothing when
 all is well) and exits with 1 when anything is.
 """
 
@@ -338,6 +339,32 @@ def drawing_problems(path, settings, glyphs, embedded):
     return problems
 
 
+def notdef_problems(path, settings, embedded):
+    """Glyph 0, what a client shows for a character the font lacks, is a
+    visible hollow box: its ink is the border of its bounding box."""
+    face = freetype.Face(path)
+    face.set_pixel_sizes(0, int(settings["pixel_size"]))
+    flags = freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_MONO
+    if not embedded:
+        flags |= freetype.FT_LOAD_NO_BITMAP | freetype.FT_LOAD_NO_HINTING
+    face.load_glyph(0, flags)
+    bitmap = face.glyph.bitmap
+    ink = {(row, col) for row in range(bitmap.rows) for col in range(bitmap.width)
+           if bitmap.buffer[row * bitmap.pitch + col // 8] & (0x80 >> (col % 8))}
+    what = "strike" if embedded else "outlines"
+    if not ink:
+        return ["%s: .notdef draws nothing from the %s" % (path, what)]
+    rows, cols = [r for r, _ in ink], [c for _, c in ink]
+    top, bottom, left, right = min(rows), max(rows), min(cols), max(cols)
+    border = {(r, c) for r in range(top, bottom + 1) for c in range(left, right + 1)
+              if r in (top, bottom) or c in (left, right)}
+    if ink != border or bottom - top < 2 or right - left < 2:
+        return ["%s: .notdef drawn from the %s is no hollow box: %s" % (path, what, sorted(ink))]
+    if not embedded and face.glyph.outline.n_contours != 2:
+        return ["%s: .notdef has %d contours, expected a box and its hole" % (path, face.glyph.outline.n_contours)]
+    return []
+
+
 def fontconfig_problems(path, settings):
     _, problems = font_clients.fontconfig(path, settings["family"], settings["spacing"])
     result = subprocess.run(["fc-query", "--format=%{pixelsize}\n%{scalable}\n%{outline}\n", path],
@@ -359,6 +386,8 @@ def check(ttf, bitmap_only, settings, glyphs, report):
     problems += drawing_problems(ttf, settings, glyphs, embedded=False)
     problems += drawing_problems(ttf, settings, glyphs, embedded=True)
     problems += drawing_problems(bitmap_only, settings, glyphs, embedded=True)
+    for path, embedded in ((ttf, False), (ttf, True), (bitmap_only, True)):
+        problems += notdef_problems(path, settings, embedded)
     # fontconfig reads its configuration; its cache stays in the report's folder.
     os.environ["XDG_CACHE_HOME"] = os.path.dirname(os.path.abspath(report))
     problems += fontconfig_problems(bitmap_only, settings)

@@ -38,7 +38,7 @@ void put_line_metrics(std::string& out, const FontSource& source, const LineMetr
 }  // namespace
 
 // EBDT image format 1 (small metrics, rows byte-aligned) and one EBLC index
-// subtable of format 1 (an offset per glyph) for glyphs 1 to the last: the
+// subtable of format 1 (an offset per glyph) for every glyph, .notdef's box first: the
 // format pair FreeType and fontconfig read for bitmap-only fonts.
 BitmapStrikeTables bitmap_strike_tables(const FontLayout& layout) {
   const FontSource& source = *layout.source;
@@ -49,7 +49,6 @@ BitmapStrikeTables bitmap_strike_tables(const FontLayout& layout) {
   LineMetrics metrics;
   bool first = true;
   for (const LaidOutGlyph& glyph : layout.glyphs) {
-    if (glyph.source == nullptr) continue;
     const FontGlyph& bitmap = *glyph.source;
     const int height = static_cast<int>(bitmap.pattern.size());
     const int width = width_of(bitmap.pattern);
@@ -76,7 +75,7 @@ BitmapStrikeTables bitmap_strike_tables(const FontLayout& layout) {
   }
   offsets.push_back(static_cast<std::uint32_t>(tables.ebdt.size() - images_at));
 
-  const unsigned first_glyph = 1;
+  const unsigned first_glyph = 0;
   const auto last_glyph = static_cast<unsigned>(layout.glyphs.size() - 1);
   const bool has_glyphs = last_glyph >= first_glyph;
   // Header, one size record (48 bytes), then the subtable array and the subtable.

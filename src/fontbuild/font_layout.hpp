@@ -2,6 +2,7 @@
 // The font as its tables see it: glyphs in font order (.notdef first) with
 // names, outlines and boxes in font units, and the character map.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,11 +30,14 @@ struct LaidOutGlyph {
   int advance = 0;                // font units
   std::vector<Contour> contours;  // font units, y up from the baseline
   GlyphBox box;
-  const FontGlyph* source = nullptr;  // none for .notdef
+  const FontGlyph* source = nullptr;  // its bitmap: the source's, or the layout's own .notdef box
 };
 
 struct FontLayout {
   const FontSource* source = nullptr;
+  // .notdef's bitmap, a hollow box, so that a character the font lacks shows
+  // as one; held by pointer so the glyphs' pointer to it survives a move.
+  std::unique_ptr<const FontGlyph> notdef;
   int units_per_em = font_units_per_em;
   int units_per_pixel = 0;
   std::vector<LaidOutGlyph> glyphs;

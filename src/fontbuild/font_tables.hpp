@@ -35,8 +35,8 @@ struct BitmapStrikeTables {
   std::string ebdt;
   std::string eblc;
 };
-// One strike at the source's pixel size: every glyph but .notdef, its BDF
-// bitmap as it stands.
+// One strike at the source's pixel size: every glyph's bitmap as it stands
+// (the BDF's; .notdef's box).
 BitmapStrikeTables bitmap_strike_tables(const FontLayout& layout);
 
 // The font file: table directory, tables in tag order padded to four bytes,
