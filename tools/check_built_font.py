@@ -10,7 +10,7 @@ mode, `DOTKILN card.pce`, which writes WORK/card-fonts. card checks one font
 type of card mode's output: STEM.bdf is the source the expectations are read
 from, and FreeType must draw each of its glyphs so; STEM.ttf and STEM.otb
 are checked as below, and STEM.woff2 passes the Sanitizer (no warning
-either) and holds the TrueType font's tables.
+either) and holds the TrueType font's tables but the strike (EBDT, EBLC).
 
 EXPECTED, written by the test that built the two fonts, holds lines
 `pixel_size N`, `ascent N`, `descent N`, `family NAME`, `spacing NAME` and
@@ -417,7 +417,7 @@ def main_card(folder, stem, report):
     # The BDF font too, as X and fontconfig read it: through FreeType.
     problems += drawing_problems(base + ".bdf", settings, glyphs, embedded=True)
     _, sanitizer_problems = font_clients.sanitizer(woff2, warnings_fail=True)
-    problems += sanitizer_problems + web_font.table_differences(ttf, woff2)
+    problems += sanitizer_problems + web_font.table_differences(ttf, woff2, left_out={"EBDT", "EBLC"})
     print("%s: %d glyphs, %d problems" % (stem, len(glyphs), len(problems)))
     return write_report(report, problems)
 

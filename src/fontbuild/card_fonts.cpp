@@ -82,10 +82,9 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
   }
   const FontSource source = run_font_source(conversion, font_name, bdf_header, glyphs, made_at);
   glyphs = {};
-  std::string truetype = build_truetype_font(source);
-  std::string woff2 = woff2_of_truetype(truetype, names[3]);
+  std::string woff2 = woff2_of_truetype(build_web_font(source), names[3]);
   set.files.push_back({names[0], std::move(bdf)});
-  set.files.push_back({names[1], std::move(truetype)});
+  set.files.push_back({names[1], build_truetype_font(source)});
   set.files.push_back({names[2], build_bitmap_only_font(source)});
   set.files.push_back({names[3], std::move(woff2)});
   set.lines = std::move(report.lines);

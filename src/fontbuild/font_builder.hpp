@@ -15,6 +15,10 @@ namespace dotkiln {
 // holds (about 8000 when no two are neighbours; a card has fewer).
 std::string build_truetype_font(const FontSource& source);
 
+// The TrueType font without its strike: what a WOFF2 holds, since browsers
+// drop EBDT and EBLC (the OpenType Sanitizer removes them). Throws as above.
+std::string build_web_font(const FontSource& source);
+
 // A bitmap-only OpenType font: the same tables with the strike but no
 // outlines, as GTK and Pango read bitmap fonts. Throws as above.
 std::string build_bitmap_only_font(const FontSource& source);
