@@ -244,13 +244,36 @@ def outline_problems(path, font, settings, glyphs):
     return problems
 
 
+class BitmapMetrics:
+    """A glyph's horizontal bitmap metrics, from small or big metrics alike."""
+
+    def __init__(self, metrics):
+        self.width, self.height = metrics.width, metrics.height
+        big = hasattr(metrics, "horiAdvance")
+        self.bearing_x = metrics.horiBearingX if big else metrics.BearingX
+        self.bearing_y = metrics.horiBearingY if big else metrics.BearingY
+        self.advance = metrics.horiAdvance if big else metrics.Advance
+
+
+def strike_metrics(font, index, strike):
+    """Every glyph's metrics in strike `index`: its own, or its index
+    subtable's where the subtable holds them for all its glyphs (formats 2, 5)."""
+    metrics = []
+    data = font["EBDT"].strikeData[index]
+    for subtable in strike.indexSubTables:
+        for name in subtable.names:
+            shared = getattr(subtable, "metrics", None)
+            metrics.append(BitmapMetrics(shared if shared is not None else data[name].metrics))
+    return metrics
+
+
 def strike_problems(path, font, settings):
     """Each strike's line metrics and glyph range from its glyphs' own metrics."""
     problems = []
     for index, strike in enumerate(font["EBLC"].strikes):
         size = strike.bitmapSizeTable
         glyph_ids = [font.getGlyphID(name) for subtable in strike.indexSubTables for name in subtable.names]
-        metrics = [glyph.metrics for glyph in font["EBDT"].strikeData[index].values()]
+        metrics = strike_metrics(font, index, strike)
         if not metrics or not glyph_ids:
             problems.append("%s: strike %d holds no glyph" % (path, index))
             continue
@@ -258,10 +281,10 @@ def strike_problems(path, font, settings):
             "ascender": int(settings["ascent"]),
             "descender": -int(settings["descent"]),
             "widthMax": max(m.width for m in metrics),
-            "minOriginSB": min(m.BearingX for m in metrics),
-            "minAdvanceSB": min(m.Advance - m.BearingX - m.width for m in metrics),
-            "maxBeforeBL": max(m.BearingY for m in metrics),
-            "minAfterBL": min(m.BearingY - m.height for m in metrics),
+            "minOriginSB": min(m.bearing_x for m in metrics),
+            "minAdvanceSB": min(m.advance - m.bearing_x - m.width for m in metrics),
+            "maxBeforeBL": max(m.bearing_y for m in metrics),
+            "minAfterBL": min(m.bearing_y - m.height for m in metrics),
         }
         for field, value in want.items():
             if getattr(size.hori, field) != value:

@@ -7,10 +7,10 @@
 
 namespace dotkiln {
 
-// A TrueType font: every glyph's pixels as outlines (1536 units an em, so a
-// pixel is 128 units at 12 pixels and 96 at 16), the BDF glyphs as a bitmap
-// strike at the pixel size, names, character map and metrics.
-// Throws std::invalid_argument for a pixel size that does not divide 1536,
+// A TrueType font: every glyph's pixels as outlines (16 units a pixel, so
+// the em is 192 units at 12 pixels and 256 at 16), the BDF glyphs as a
+// bitmap strike at the pixel size, names, character map and metrics.
+// Throws std::invalid_argument for a pixel size outside 1 to 255,
 // more than 65534 glyphs, or more BMP code points than a format 4 cmap
 // holds (about 8000 when no two are neighbours; a card has fewer).
 std::string build_truetype_font(const FontSource& source);

@@ -57,13 +57,13 @@ FontGlyph notdef_box(const FontSource& source) {
 }  // namespace
 
 FontLayout lay_out_font(const FontSource& source) {
-  if (source.pixel_size <= 0 || font_units_per_em % source.pixel_size != 0)
-    throw std::invalid_argument("pixel size " + std::to_string(source.pixel_size) + " does not divide the em of " +
-                                std::to_string(font_units_per_em) + " units");
+  if (source.pixel_size <= 0 || source.pixel_size > 255)
+    throw std::invalid_argument("pixel size " + std::to_string(source.pixel_size) + " is not from 1 to 255");
   if (source.glyphs.size() > 0xFFFE) throw std::invalid_argument("more glyphs than a font holds");
   FontLayout layout;
   layout.source = &source;
-  layout.units_per_pixel = font_units_per_em / source.pixel_size;
+  layout.units_per_pixel = font_units_per_pixel;
+  layout.units_per_em = font_units_per_pixel * source.pixel_size;
   const int unit = layout.units_per_pixel;
 
   std::map<std::string, int> names_used;
