@@ -32,7 +32,10 @@ pixels once (their signed areas add up to minus the ink).
 The bitmap-only font: FreeType draws every glyph
 from its strike as its pattern in the same line box, and fontconfig reads the family, a strike of
 the pixel size and no outlines. In both, .notdef is drawn as a hollow box
-(from the outlines and from the strike). Writes what is wrong to REPORT (nothing when
+(from the outlines and from the strike), and top to bottom HarfBuzz gives
+each character with a vertical form (Tr and 、。，． and small kana of
+Unicode's VerticalOrientation.txt) a glyph of its own that FreeType draws as
+that form (dotkiln_tools/vertical_text.py). Writes what is wrong to REPORT (nothing when
 all is well) and exits with 1 when anything is.
 """
 
@@ -46,7 +49,7 @@ import freetype
 from fontTools.agl import toUnicode
 from fontTools.ttLib import TTFont
 
-from dotkiln_tools import font_clients, web_font
+from dotkiln_tools import font_clients, vertical_text, web_font
 from dotkiln_tools.bdf_font import read_bdf
 from dotkiln_tools.finished_font import render_mono
 
@@ -411,6 +414,8 @@ def check(ttf, bitmap_only, settings, glyphs, report):
     problems += drawing_problems(bitmap_only, settings, glyphs, embedded=True)
     for path, embedded in ((ttf, False), (ttf, True), (bitmap_only, True)):
         problems += notdef_problems(path, settings, embedded)
+    problems += vertical_text.vertical_problems(ttf, settings, glyphs)
+    problems += vertical_text.vertical_problems(bitmap_only, settings, glyphs, embedded_only=True)
     # fontconfig reads its configuration; its cache stays in the report's folder.
     os.environ["XDG_CACHE_HOME"] = os.path.dirname(os.path.abspath(report))
     problems += fontconfig_problems(bitmap_only, settings)

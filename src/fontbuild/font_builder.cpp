@@ -7,8 +7,12 @@ namespace {
 
 // The tables every font shares.
 std::vector<FontTable> common_tables(const FontLayout& layout) {
-  return {{"OS/2", os2_table(layout)}, {"cmap", cmap_table(layout)}, {"hhea", hhea_table(layout)},
-          {"hmtx", hmtx_table(layout)}, {"name", name_table(*layout.source)}, {"post", post_table(layout)}};
+  std::vector<FontTable> tables = {{"OS/2", os2_table(layout)},      {"cmap", cmap_table(layout)},
+                                   {"hhea", hhea_table(layout)},      {"hmtx", hmtx_table(layout)},
+                                   {"name", name_table(*layout.source)}, {"post", post_table(layout)},
+                                   {"vhea", vhea_table(layout)},      {"vmtx", vmtx_table(layout)}};
+  if (!layout.vertical_substitutions.empty()) tables.push_back({"GSUB", gsub_table(layout)});
+  return tables;
 }
 
 void add_strike(const FontLayout& layout, std::vector<FontTable>& tables) {

@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "fontbuild/vertical_forms.hpp"
+
 namespace dotkiln {
 namespace {
 
@@ -97,6 +99,15 @@ FontLayout lay_out_font(const FontSource& source) {
     lay_out(glyph, is_character(glyph.code_point) ? glyph_name(glyph.code_point) : "glyph" + std::to_string(index));
   }
   layout.character_map.assign(first_glyph.begin(), first_glyph.end());
+  for (const auto& [code_point, index] : layout.character_map) {
+    std::optional<FontGlyph> form = vertical_form(code_point, *layout.glyphs[index].source, source);
+    if (!form) continue;
+    if (layout.glyphs.size() > 0xFFFF) throw std::invalid_argument("more glyphs than a font holds");
+    layout.vertical_substitutions.emplace_back(index, static_cast<std::uint16_t>(layout.glyphs.size()));
+    layout.vertical_forms.push_back(std::make_unique<const FontGlyph>(std::move(*form)));
+    lay_out(*layout.vertical_forms.back(), layout.glyphs[index].name + ".vert");
+  }
+  std::sort(layout.vertical_substitutions.begin(), layout.vertical_substitutions.end());
   return layout;
 }
 

@@ -48,6 +48,10 @@ struct FontLayout {
   // twice maps to its first glyph.
   std::vector<std::pair<std::uint32_t, std::uint16_t>> character_map;
   GlyphBox font_box;  // the union of the glyphs' boxes
+  // The glyphs vertical text draws instead (vertical_forms.hpp), after the
+  // source's, and each character's glyph with its vertical form's, ascending.
+  std::vector<std::unique_ptr<const FontGlyph>> vertical_forms;
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> vertical_substitutions;
 };
 
 // Throws std::invalid_argument for a pixel size outside 1 to 255 (the

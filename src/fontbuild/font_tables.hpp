@@ -24,6 +24,12 @@ std::string cmap_table(const FontLayout& layout);
 std::string post_table(const FontLayout& layout);
 std::string name_table(const FontSource& source);
 std::string gasp_table(const FontLayout& layout);
+// Vertical metrics: every glyph advances the cell's height, its origin the
+// cell's top. GSUB: the vertical forms through vert and vrt2 (the font
+// needs at least one).
+std::string vhea_table(const FontLayout& layout);
+std::string vmtx_table(const FontLayout& layout);
+std::string gsub_table(const FontLayout& layout);
 
 struct GlyphOutlineTables {
   std::string glyf;
