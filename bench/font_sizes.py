@@ -33,7 +33,7 @@ def main(dotkiln, card):
         for bdf in sorted(name for name in os.listdir(folder) if name.endswith(".bdf")):
             stem = os.path.join(folder, bdf[:-4])
             plain = os.path.join(work, bdf[:-4] + ".fonttosfnt.otb")
-            subprocess.run(["fonttosfnt", "-b", "-c", "-g", "2", "-m", "2", "-o", plain, stem + ".bdf"], check=True,
+            subprocess.run(["fonttosfnt", "-o", plain, stem + ".bdf"], check=True,
                            stderr=subprocess.DEVNULL)
             print(bdf[:-4])
             for suffix in (".ttf", ".otb", ".woff2"):
