@@ -111,4 +111,10 @@ FontLayout lay_out_font(const FontSource& source) {
   return layout;
 }
 
+std::size_t long_horizontal_metrics(const FontLayout& layout) {
+  std::size_t count = layout.glyphs.size();
+  while (count > 1 && layout.glyphs[count - 2].advance == layout.glyphs[count - 1].advance) --count;
+  return count;
+}
+
 }  // namespace dotkiln

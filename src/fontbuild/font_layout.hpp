@@ -54,6 +54,10 @@ struct FontLayout {
   std::vector<std::pair<std::uint16_t, std::uint16_t>> vertical_substitutions;
 };
 
+// How many glyphs hmtx gives an advance of their own: the last ones, of one
+// advance, share the last of those (hhea's numberOfHMetrics).
+std::size_t long_horizontal_metrics(const FontLayout& layout);
+
 // Throws std::invalid_argument for a pixel size outside 1 to 255 (the
 // strike's sizes are bytes), or for more glyphs than a font holds.
 FontLayout lay_out_font(const FontSource& source);
