@@ -1,5 +1,8 @@
 #include "fontbuild/card_fonts.hpp"
 
+#include <algorithm>
+#include <future>
+
 #include "fontbuild/font_builder.hpp"
 #include "fontbuild/run_font_source.hpp"
 #include "fontbuild/ttf_filename.hpp"
@@ -8,6 +11,7 @@
 #include "glyphs/card_checks.hpp"
 #include "glyphs/kanji_runs.hpp"
 #include "output/bdf_writer.hpp"
+#include "platform/console.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -39,7 +43,8 @@ void check_size(const std::string& card_name, const std::string& card) {
 // One type's run, as the command line's batch run with dotkiln's own
 // builder makes it, the files kept in memory.
 CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, const CardKit& kit,
-                          const CodeMap& jis_to_unicode, FontType type, std::int64_t made_at) {
+                          const CodeMap& jis_to_unicode, FontType type, std::int64_t made_at,
+                          bool messages_hidden) {
   CardFontSet set;
   set.type = type;
   RunReport report;
@@ -82,7 +87,7 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
   }
   const FontSource source = run_font_source(conversion, font_name, bdf_header, glyphs, made_at);
   glyphs = {};
-  std::string woff2 = woff2_of_truetype(build_web_font(source), names[3]);
+  std::string woff2 = woff2_of_truetype(build_web_font(source), names[3], messages_hidden);
   set.files.push_back({names[0], std::move(bdf)});
   set.files.push_back({names[1], build_truetype_font(source)});
   set.files.push_back({names[2], build_bitmap_only_font(source)});
@@ -110,13 +115,32 @@ CardSurvey survey_card(const std::string& card_name, const std::string& card) {
 }
 
 std::vector<CardFontSet> card_fonts(const std::string& card_name, const std::string& card, const CardKit& kit,
-                                    const std::vector<FontType>& types, std::int64_t made_at) {
+                                    const std::vector<FontType>& types, std::int64_t made_at, unsigned processors) {
   check_size(card_name, card);
   const CodeMap jis_to_unicode = shift_jis_table_of_text(kit.shift_jis_table.name, kit.shift_jis_table.bytes);
   require_code_pairs(jis_to_unicode, kit.shift_jis_table.name);
   const Bytes image = has_copier_header(card.size()) ? card.substr(copier_header_size) : card;
+  const auto of_type = [&](FontType type, bool messages_hidden) {
+    return fonts_of_type(card_name, image, kit, jis_to_unicode, type, made_at, messages_hidden);
+  };
   std::vector<CardFontSet> sets;
-  for (const FontType type : types) sets.push_back(fonts_of_type(card_name, image, kit, jis_to_unicode, type, made_at));
+  for (std::size_t first = 0; first < types.size();) {
+    const std::size_t end = std::min(types.size(), first + std::max(1U, processors));
+    if (end - first == 1) {
+      sets.push_back(of_type(types[first], false));
+    } else {
+      // Every future is waited for before the first Stop, in type order, is
+      // rethrown; the library's lines are hidden once, around them all.
+      std::vector<std::future<CardFontSet>> running;
+      without_library_messages([&] {
+        for (std::size_t index = first; index < end; ++index)
+          running.push_back(std::async(std::launch::async, of_type, types[index], true));
+        for (auto& type_fonts : running) type_fonts.wait();
+      });
+      for (auto& type_fonts : running) sets.push_back(type_fonts.get());
+    }
+    first = end;
+  }
   return sets;
 }
 

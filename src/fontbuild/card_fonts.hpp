@@ -66,8 +66,11 @@ std::vector<std::string> card_font_names(FontType type, const std::string& versi
 // type, or over the size limit, is an error Stop naming `card_name`; a kit
 // file that is broken is a fatal Stop naming it. A card whose first kanji is
 // not blank gives that type's warning and still the fonts, as the command
-// line does. `made_at` is the fonts' date (seconds since 1970).
+// line does. `made_at` is the fonts' date (seconds since 1970). Up to
+// `processors` types are built at once (each on a thread of its own: they
+// share nothing but the card and the kit, which they only read); the result
+// and the Stop, if any, are the same as one after another.
 std::vector<CardFontSet> card_fonts(const std::string& card_name, const std::string& card, const CardKit& kit,
-                                    const std::vector<FontType>& types, std::int64_t made_at);
+                                    const std::vector<FontType>& types, std::int64_t made_at, unsigned processors = 1);
 
 }  // namespace dotkiln

@@ -148,5 +148,31 @@ TEST(CardFonts, BadCardOrKitFileStopsNamingIt) {
   EXPECT_EQ(survey.text, too_large);
 }
 
+// Built at once, the types give the fonts one after another gives, byte for
+// byte, and the first type's Stop in type order: here the 16-dot types'
+// ANK font is broken, so the second type (16) stops the run, not 16k12.
+TEST(CardFonts, TypesBuiltAtOnceGiveWhatOneAfterAnotherGives) {
+  const std::string card = read_file(sample_file("system_card.pce"));
+  const std::vector<CardFontSet> serial = card_fonts("card.pce", card, sample_kit(), all_types, made_at(), 1);
+  const std::vector<CardFontSet> at_once = card_fonts("card.pce", card, sample_kit(), all_types, made_at(), 4);
+  ASSERT_EQ(at_once.size(), serial.size());
+  for (std::size_t type = 0; type < serial.size(); ++type) {
+    EXPECT_EQ(at_once[type].type, serial[type].type);
+    EXPECT_EQ(at_once[type].lines, serial[type].lines);
+    ASSERT_EQ(at_once[type].files.size(), serial[type].files.size());
+    for (std::size_t file = 0; file < serial[type].files.size(); ++file) {
+      EXPECT_EQ(at_once[type].files[file].name, serial[type].files[file].name);
+      EXPECT_TRUE(at_once[type].files[file].bytes == serial[type].files[file].bytes) << serial[type].files[file].name;
+    }
+  }
+  CardKit kit = sample_kit();
+  kit.ank_font_8x16 = {"ank8x16.bdf", "STARTFONT 2.1\nSTARTCHAR A\nENCODING 65\nBBX 9 16 0 -2\nBITMAP\nFF80\nENDCHAR\n"};
+  const Stop one_by_one = testing::stop_of([&] { card_fonts("card.pce", card, kit, all_types, made_at(), 1); });
+  const Stop together = testing::stop_of([&] { card_fonts("card.pce", card, kit, all_types, made_at(), 4); });
+  EXPECT_EQ(together.kind, one_by_one.kind);
+  EXPECT_EQ(together.text, one_by_one.text);
+  EXPECT_TRUE(together.text.starts_with("ank8x16.bdf:3:")) << together.text;
+}
+
 }  // namespace
 }  // namespace dotkiln
