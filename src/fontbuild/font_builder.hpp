@@ -20,7 +20,8 @@ std::string build_truetype_font(const FontSource& source);
 std::string build_web_font(const FontSource& source);
 
 // A bitmap-only OpenType font: the same tables with the strike but no
-// outlines, as GTK and Pango read bitmap fonts. Throws as above.
+// outlines and no glyph names, as GTK and Pango read bitmap fonts. Throws
+// as above.
 std::string build_bitmap_only_font(const FontSource& source);
 
 }  // namespace dotkiln

@@ -21,7 +21,8 @@ std::string maxp_table(const FontLayout& layout, bool outlines);
 std::string os2_table(const FontLayout& layout);
 std::string hmtx_table(const FontLayout& layout);
 std::string cmap_table(const FontLayout& layout);
-std::string post_table(const FontLayout& layout);
+// With the glyphs' names (format 2) or without (format 3).
+std::string post_table(const FontLayout& layout, bool with_names);
 std::string name_table(const FontSource& source);
 std::string gasp_table(const FontLayout& layout);
 // Vertical metrics: every glyph advances the cell's height, its origin the
