@@ -7,6 +7,7 @@ import re
 import subprocess
 
 import freetype
+from fontTools.ttLib import TTFont
 
 VERTICAL_ORIENTATION = "/usr/share/unicode/VerticalOrientation.txt"
 CORNER_PUNCTUATION = {0x3001, 0x3002, 0xFF0C, 0xFF0E}  # 、。，．
@@ -87,20 +88,46 @@ def drawn(face, glyph_id, ascent, embedded):
             if bitmap.buffer[row * bitmap.pitch + column // 8] & (0x80 >> (column % 8))}
 
 
+def metrics_problems(path, settings):
+    """vmtx gives every glyph the cell's height as its advance and the cell's
+    top as its origin (top bearing plus the ink's top); vhea agrees."""
+    font = TTFont(path)
+    if "vmtx" not in font or "vhea" not in font:
+        return ["%s: no vhea or vmtx" % path]
+    unit = font["head"].unitsPerEm // int(settings["pixel_size"])
+    height, top = (int(settings["ascent"]) + int(settings["descent"])) * unit, int(settings["ascent"]) * unit
+    glyf = font["glyf"] if "glyf" in font else None
+    wrong = []
+    for name in font.getGlyphOrder():
+        advance, bearing = font["vmtx"][name]
+        ink_top = 0
+        if glyf is not None and glyf[name].numberOfContours:
+            ink_top = glyf[name].yMax
+        if advance != height or (glyf is not None and bearing + ink_top != top):
+            wrong.append("%s advances %d from %d" % (name, advance, bearing + ink_top))
+    problems = ["%s: %d glyphs' vertical metrics are not the cell (%d down from %d): %s"
+                % (path, len(wrong), height, top, "; ".join(wrong[:3]))] if wrong else []
+    if font["vhea"].advanceHeightMax != height:
+        problems.append("%s: vhea advanceHeightMax %d, the cell is %d" % (path, font["vhea"].advanceHeightMax, height))
+    return problems
+
+
 def vertical_problems(path, settings, glyphs, embedded_only=False):
-    """HarfBuzz, top to bottom, gives each character with a vertical form a
-    glyph of its own, and FreeType draws it as the form (from the outlines,
-    unless `embedded_only`, and from the strike)."""
+    """vhea and vmtx give the cell (metrics_problems); HarfBuzz, top to
+    bottom, gives each character with a vertical form a glyph of its own,
+    and FreeType draws it as the form (from the outlines, unless
+    `embedded_only`, and from the strike)."""
     forms = expected_forms(settings, glyphs)
+    problems = metrics_problems(path, settings)
     if not forms:
-        return []
+        return problems
     codes = sorted(forms)
     text = "".join(chr(code) for code in codes)
     across, down = shaped_glyphs(path, text, "ltr"), shaped_glyphs(path, text, "ttb")
     if across is None or down is None or len(across) != len(codes) or len(down) != len(codes):
-        return ["%s: hb-shape cannot shape %r across and down" % (path, text)]
-    problems = ["%s: top to bottom, HarfBuzz keeps glyph %d for U+%04X" % (path, gid, code)
-                for code, gid, gid_across in zip(codes, down, across) if gid == gid_across]
+        return problems + ["%s: hb-shape cannot shape %r across and down" % (path, text)]
+    problems += ["%s: top to bottom, HarfBuzz keeps glyph %d for U+%04X" % (path, gid, code)
+                 for code, gid, gid_across in zip(codes, down, across) if gid == gid_across]
     face = freetype.Face(path)
     face.set_pixel_sizes(0, int(settings["pixel_size"]))
     ascent = int(settings["ascent"])
