@@ -9,7 +9,8 @@ card-run gives a copy of CARD in the folder WORK (emptied first) to card
 mode, `DOTKILN card.pce`, which writes WORK/card-fonts. card checks one font
 type of card mode's output: STEM.bdf is the source the expectations are read
 from, and FreeType must draw each of its glyphs so; STEM.ttf and STEM.otb
-are checked as below, and STEM.woff2 passes the Sanitizer (no warning
+are checked as below, STEM.pcf draws so in FreeType and pcf2bdf reads
+each code point's glyph back from it, and STEM.woff2 passes the Sanitizer (no warning
 either) and holds the TrueType font's tables but the strike (EBDT, EBLC).
 
 EXPECTED, written by the test that built the two fonts, holds lines
@@ -442,12 +443,33 @@ def main_card(folder, stem, report):
     family = TTFont(ttf)["name"].getName(1, 3, 1, 0x409)
     settings, glyphs = expected_from_bdf(base + ".bdf", family.toUnicode() if family else "")
     problems = check(ttf, bitmap_only, settings, glyphs, report)
-    # The BDF font too, as X and fontconfig read it: through FreeType.
+    # The BDF font too, as X and fontconfig read it: through FreeType; and
+    # the PCF font, through FreeType and read back by pcf2bdf.
     problems += drawing_problems(base + ".bdf", settings, glyphs, embedded=True)
+    problems += drawing_problems(base + ".pcf", settings, glyphs, embedded=True)
+    problems += pcf_problems(base + ".pcf", glyphs, report)
     _, sanitizer_problems = font_clients.sanitizer(woff2, warnings_fail=True)
     problems += sanitizer_problems + web_font.table_differences(ttf, woff2, left_out={"EBDT", "EBLC"})
     print("%s: %d glyphs, %d problems" % (stem, len(glyphs), len(problems)))
     return write_report(report, problems)
+
+
+def pcf_problems(pcf, glyphs, report):
+    """pcf2bdf gives back each code point's glyph of the BDF font."""
+    back = os.path.join(os.path.dirname(os.path.abspath(report)), os.path.basename(pcf) + ".bdf")
+    result = subprocess.run(["pcf2bdf", "-o", back, pcf], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        return ["pcf2bdf cannot read %s (%d): %s" % (pcf, result.returncode, result.stdout.strip())]
+    got = {}
+    for glyph in read_bdf(back).glyphs:
+        pattern = ["".join("#" if cell else "." for cell in row) for row in glyph.cells()]
+        got.setdefault(glyph.encoding, (glyph.encoding, glyph.dwidth, glyph.bbx[2], glyph.bbx[3], pattern))
+    want = {glyph[0]: glyph for glyph in glyphs if glyph[0] <= 0xFFFF}
+    wrong = sorted(code for code in set(want) | set(got) if want.get(code) != got.get(code))
+    if wrong:
+        return ["%s read back by pcf2bdf: %d code points differ from the BDF font's, U+%04X first"
+                % (pcf, len(wrong), wrong[0])]
+    return []
 
 
 def card_run(dotkiln, card, work):

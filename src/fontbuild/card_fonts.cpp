@@ -4,6 +4,7 @@
 #include <future>
 
 #include "fontbuild/font_builder.hpp"
+#include "fontbuild/pcf_file.hpp"
 #include "fontbuild/run_font_source.hpp"
 #include "fontbuild/ttf_filename.hpp"
 #include "fontbuild/woff2_file.hpp"
@@ -88,10 +89,12 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
   const FontSource source = run_font_source(conversion, font_name, bdf_header, glyphs, made_at);
   glyphs = {};
   std::string woff2 = woff2_of_truetype(build_web_font(source), names[3], messages_hidden);
+  std::string pcf = pcf_of_bdf(bdf);
   set.files.push_back({names[0], std::move(bdf)});
   set.files.push_back({names[1], build_truetype_font(source)});
   set.files.push_back({names[2], build_bitmap_only_font(source)});
   set.files.push_back({names[3], std::move(woff2)});
+  set.files.push_back({names[4], std::move(pcf)});
   set.lines = std::move(report.lines);
   set.warnings = std::move(report.warnings);
   return set;
@@ -102,7 +105,7 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
 std::vector<std::string> card_font_names(FontType type, const std::string& version) {
   std::string stem = ttf_filename(font_type_row(type), version, {});
   stem.resize(stem.size() - std::string_view(".ttf").size());
-  return {stem + ".bdf", stem + ".ttf", stem + ".otb", stem + ".woff2"};
+  return {stem + ".bdf", stem + ".ttf", stem + ".otb", stem + ".woff2", stem + ".pcf"};
 }
 
 CardSurvey survey_card(const std::string& card_name, const std::string& card) {

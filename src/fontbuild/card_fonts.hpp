@@ -37,8 +37,8 @@ struct FontFile {
 
 // What one font type gave: the console lines of its run ("font_type 16",
 // "image_version 3.0"), its warnings (each a whole line without its line
-// feed, "warning: ..."), and its files: BDF, TrueType, bitmap-only OpenType
-// and WOFF2, in that order.
+// feed, "warning: ..."), and its files: BDF, TrueType, bitmap-only OpenType,
+// WOFF2 and PCF (the BDF font for X11's core fonts), in that order.
 struct CardFontSet {
   FontType type = FontType::font12;
   std::vector<std::string> lines;

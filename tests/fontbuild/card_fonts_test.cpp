@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "fontbuild/pcf_file.hpp"
 #include "fontbuild/run_font_source.hpp"
 #include "support/test_support.hpp"
 
@@ -62,11 +63,14 @@ TEST(CardFonts, EachTypeEqualsWhatTheBatchRunWithDotkilnsBuilderWrites) {
         {stem + ".ttf", stem + ".ttf"},
         {stem + ".otb", "font.otb"},
         {stem + ".woff2", "font.woff2"}};
-    ASSERT_EQ(set.files.size(), expected.size());
+    ASSERT_EQ(set.files.size(), expected.size() + 1);
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(set.files[i].name, expected[i].first);
       EXPECT_TRUE(set.files[i].bytes == read_file(work.file(expected[i].second))) << expected[i].second << " differs";
     }
+    // The PCF font, which the batch run does not make: the BDF font's.
+    EXPECT_EQ(set.files.back().name, stem + ".pcf");
+    EXPECT_TRUE(set.files.back().bytes == pcf_of_bdf(set.files.front().bytes));
   }
 }
 
@@ -91,7 +95,8 @@ TEST(CardFonts, ARandomFileGivesTheWarningAndStillTheFonts) {
     names.push_back(file.name);
     EXPECT_FALSE(file.bytes.empty()) << file.name;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"pcengine_16.bdf", "pcengine_16.ttf", "pcengine_16.otb", "pcengine_16.woff2"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"pcengine_16.bdf", "pcengine_16.ttf", "pcengine_16.otb", "pcengine_16.woff2",
+                                               "pcengine_16.pcf"}));
 }
 
 TEST(CardFonts, SurveyShowsSizeCopierHeaderAndVersion) {
