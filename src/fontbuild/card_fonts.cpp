@@ -4,6 +4,8 @@
 #include <future>
 
 #include "fontbuild/font_builder.hpp"
+#include "fontbuild/font_names.hpp"
+#include "fontbuild/fontconfig_file.hpp"
 #include "fontbuild/pcf_file.hpp"
 #include "fontbuild/run_font_source.hpp"
 #include "fontbuild/ttf_filename.hpp"
@@ -95,6 +97,13 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
   set.files.push_back({names[2], build_bitmap_only_font(source)});
   set.files.push_back({names[3], std::move(woff2)});
   set.files.push_back({names[4], std::move(pcf)});
+  if (names.size() > 5) {
+    // One fontconfig file for the card, with the 16k12 type (the last
+    // card mode and the page make): every type's family of this version.
+    std::vector<std::string> families;
+    for (const FontTypeRow& row : font_types) families.push_back(font_family_name(row, conversion.image_version));
+    set.files.push_back({names[5], fontconfig_file(families)});
+  }
   set.lines = std::move(report.lines);
   set.warnings = std::move(report.warnings);
   return set;
@@ -105,7 +114,9 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& image, cons
 std::vector<std::string> card_font_names(FontType type, const std::string& version) {
   std::string stem = ttf_filename(font_type_row(type), version, {});
   stem.resize(stem.size() - std::string_view(".ttf").size());
-  return {stem + ".bdf", stem + ".ttf", stem + ".otb", stem + ".woff2", stem + ".pcf"};
+  std::vector<std::string> names = {stem + ".bdf", stem + ".ttf", stem + ".otb", stem + ".woff2", stem + ".pcf"};
+  if (type == FontType::font16k12) names.push_back(fontconfig_file_name(version));
+  return names;
 }
 
 CardSurvey survey_card(const std::string& card_name, const std::string& card) {

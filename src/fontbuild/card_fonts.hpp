@@ -38,7 +38,9 @@ struct FontFile {
 // What one font type gave: the console lines of its run ("font_type 16",
 // "image_version 3.0"), its warnings (each a whole line without its line
 // feed, "warning: ..."), and its files: BDF, TrueType, bitmap-only OpenType,
-// WOFF2 and PCF (the BDF font for X11's core fonts), in that order.
+// WOFF2 and PCF (the BDF font for X11's core fonts), in that order; the
+// 16k12 type's set ends with the card's fontconfig file, which names every
+// type's family (fontconfig_file.hpp).
 struct CardFontSet {
   FontType type = FontType::font12;
   std::vector<std::string> lines;

@@ -63,14 +63,15 @@ TEST(CardFonts, EachTypeEqualsWhatTheBatchRunWithDotkilnsBuilderWrites) {
         {stem + ".ttf", stem + ".ttf"},
         {stem + ".otb", "font.otb"},
         {stem + ".woff2", "font.woff2"}};
-    ASSERT_EQ(set.files.size(), expected.size() + 1);
+    const bool last = set.type == FontType::font16k12;  // it carries the fontconfig file
+    ASSERT_EQ(set.files.size(), expected.size() + (last ? 2 : 1));
     for (std::size_t i = 0; i < expected.size(); ++i) {
       EXPECT_EQ(set.files[i].name, expected[i].first);
       EXPECT_TRUE(set.files[i].bytes == read_file(work.file(expected[i].second))) << expected[i].second << " differs";
     }
     // The PCF font, which the batch run does not make: the BDF font's.
-    EXPECT_EQ(set.files.back().name, stem + ".pcf");
-    EXPECT_TRUE(set.files.back().bytes == pcf_of_bdf(set.files.front().bytes));
+    EXPECT_EQ(set.files[expected.size()].name, stem + ".pcf");
+    EXPECT_TRUE(set.files[expected.size()].bytes == pcf_of_bdf(set.files.front().bytes));
   }
 }
 
