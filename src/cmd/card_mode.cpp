@@ -18,6 +18,7 @@
 #include "platform/partial_names.hpp"
 #include "platform/path_trust.hpp"
 #include "platform/path_join.hpp"
+#include "platform/process_start.hpp"
 #include "platform/stop.hpp"
 
 #include <cstdlib>
@@ -183,7 +184,8 @@ void card_mode_run(const std::string& card) {
       error_stop(shown_path(path) + " is in use by another dotkiln run; wait for it to end, and run again");
   }
   const std::vector<std::string> leftovers = check_fonts_folder(folder, names);
-  const std::vector<CardFontSet> sets = card_fonts(card, image, kit, types, font_date(std::getenv("SOURCE_DATE_EPOCH")));
+  const std::vector<CardFontSet> sets = card_fonts(card, image, kit, types, font_date(std::getenv("SOURCE_DATE_EPOCH")),
+                                                   processor_count());
   // Each warning once: the types share most of them.
   std::vector<std::string> warned;
   for (const CardFontSet& set : sets) {

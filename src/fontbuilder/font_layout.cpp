@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "fontbuilder/vertical_forms.hpp"
+
 namespace dotkiln {
 namespace {
 
@@ -40,31 +42,38 @@ bool is_character(std::int32_t code_point) {
   return code_point >= 0 && code_point <= 0x10FFFF && (code_point < 0xD800 || code_point > 0xDFFF);
 }
 
+// The usual .notdef: a hollow box a pixel inside a half-width cell, from the
+// baseline to two pixels below the ascent; three pixels a side at least.
+FontGlyph notdef_box(const FontSource& source) {
+  const int advance = source.pixel_size / 2;
+  const int width = std::max(3, advance - 2);
+  const int height = std::max(3, source.ascent - 2);
+  FontGlyph box{0, advance, 1, 0, make_pattern(height, width)};
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      if (row == 0 || row == height - 1 || column == 0 || column == width - 1)
+        box.pattern[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = 1;
+  return box;
+}
+
 }  // namespace
 
 FontLayout lay_out_font(const FontSource& source) {
-  if (source.pixel_size <= 0 || font_units_per_em % source.pixel_size != 0)
-    throw std::invalid_argument("pixel size " + std::to_string(source.pixel_size) + " does not divide the em of " +
-                                std::to_string(font_units_per_em) + " units");
+  if (source.pixel_size <= 0 || source.pixel_size > 255)
+    throw std::invalid_argument("pixel size " + std::to_string(source.pixel_size) + " is not from 1 to 255");
   if (source.glyphs.size() > font_glyph_limit) throw std::invalid_argument("more glyphs than a font holds");
   FontLayout layout;
   layout.source = &source;
-  layout.units_per_pixel = font_units_per_em / source.pixel_size;
+  layout.units_per_pixel = font_units_per_pixel;
+  layout.units_per_em = font_units_per_pixel * source.pixel_size;
   const int unit = layout.units_per_pixel;
 
-  LaidOutGlyph notdef;
-  notdef.name = ".notdef";
-  notdef.advance = source.pixel_size / 2 * unit;
-  layout.glyphs.push_back(std::move(notdef));
-
   std::map<std::string, int> names_used;
-  std::map<std::uint32_t, std::uint16_t> first_glyph;
-  for (const FontGlyph& glyph : source.glyphs) {
+  const auto lay_out = [&](const FontGlyph& glyph, std::string name) {
     LaidOutGlyph laid;
     laid.source = &glyph;
     laid.advance = glyph.advance * unit;
-    laid.name = is_character(glyph.code_point) ? glyph_name(glyph.code_point)
-                                               : "glyph" + std::to_string(layout.glyphs.size());
+    laid.name = std::move(name);
     // A second glyph of one code point gets a suffix: text tools read the
     // name before the period.
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "." + text.
@@ -78,12 +87,34 @@ FontLayout lay_out_font(const FontSource& source) {
     }
     laid.box = box_of(laid.contours);
     add_to(layout.font_box, laid.box);
+    layout.glyphs.push_back(std::move(laid));
+  };
+
+  layout.notdef = std::make_unique<const FontGlyph>(notdef_box(source));
+  lay_out(*layout.notdef, ".notdef");
+  std::map<std::uint32_t, std::uint16_t> first_glyph;
+  for (const FontGlyph& glyph : source.glyphs) {
     const auto index = static_cast<std::uint16_t>(layout.glyphs.size());
     if (is_character(glyph.code_point)) first_glyph.emplace(static_cast<std::uint32_t>(glyph.code_point), index);
-    layout.glyphs.push_back(std::move(laid));
+    lay_out(glyph, is_character(glyph.code_point) ? glyph_name(glyph.code_point) : "glyph" + std::to_string(index));
   }
   layout.character_map.assign(first_glyph.begin(), first_glyph.end());
+  for (const auto& [code_point, index] : layout.character_map) {
+    std::optional<FontGlyph> form = vertical_form(code_point, *layout.glyphs[index].source, source);
+    if (!form) continue;
+    if (layout.glyphs.size() > 0xFFFF) throw std::invalid_argument("more glyphs than a font holds");
+    layout.vertical_substitutions.emplace_back(index, static_cast<std::uint16_t>(layout.glyphs.size()));
+    layout.vertical_forms.push_back(std::make_unique<const FontGlyph>(std::move(*form)));
+    lay_out(*layout.vertical_forms.back(), layout.glyphs[index].name + ".vert");
+  }
+  std::sort(layout.vertical_substitutions.begin(), layout.vertical_substitutions.end());
   return layout;
+}
+
+std::size_t long_horizontal_metrics(const FontLayout& layout) {
+  std::size_t count = layout.glyphs.size();
+  while (count > 1 && layout.glyphs[count - 2].advance == layout.glyphs[count - 1].advance) --count;
+  return count;
 }
 
 }  // namespace dotkiln

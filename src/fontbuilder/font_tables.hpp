@@ -21,9 +21,16 @@ std::string maxp_table(const FontLayout& layout, bool outlines);
 std::string os2_table(const FontLayout& layout);
 std::string hmtx_table(const FontLayout& layout);
 std::string cmap_table(const FontLayout& layout);
-std::string post_table(const FontLayout& layout);
+// With the glyphs' names (format 2) or without (format 3).
+std::string post_table(const FontLayout& layout, bool with_names);
 std::string name_table(const FontSource& source);
 std::string gasp_table(const FontLayout& layout);
+// Vertical metrics: every glyph advances the cell's height, its origin the
+// cell's top. GSUB: the vertical forms through vert and vrt2 (the font
+// needs at least one).
+std::string vhea_table(const FontLayout& layout);
+std::string vmtx_table(const FontLayout& layout);
+std::string gsub_table(const FontLayout& layout);
 
 struct GlyphOutlineTables {
   std::string glyf;
@@ -35,8 +42,8 @@ struct BitmapStrikeTables {
   std::string ebdt;
   std::string eblc;
 };
-// One strike at the source's pixel size: every glyph but .notdef, its BDF
-// bitmap as it stands.
+// One strike at the source's pixel size: every glyph's bitmap as it stands
+// (the BDF's; .notdef's box).
 BitmapStrikeTables bitmap_strike_tables(const FontLayout& layout);
 
 // The font file: table directory, tables in tag order padded to four bytes,

@@ -35,7 +35,7 @@ std::string hhea_table(const FontLayout& layout) {
   put_i16(out, 0);  // caretOffset
   for (int reserved = 0; reserved < 4; ++reserved) put_i16(out, 0);
   put_i16(out, 0);  // metricDataFormat
-  put_u16(out, static_cast<unsigned>(layout.glyphs.size()));
+  put_u16(out, static_cast<unsigned>(long_horizontal_metrics(layout)));  // numberOfHMetrics
   return out;
 }
 

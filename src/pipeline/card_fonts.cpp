@@ -1,11 +1,18 @@
 #include "pipeline/card_fonts.hpp"
 
+#include <algorithm>
+#include <future>
+
 #include "fontbuilder/font_builder.hpp"
+#include "fontbuilder/fontconfig_file.hpp"
+#include "fontbuilder/pcf_file.hpp"
 #include "glyphs/card_checks.hpp"
+#include "pipeline/font_names.hpp"
 #include "pipeline/glyph_pipeline.hpp"
 #include "pipeline/run_font_source.hpp"
 #include "pipeline/ttf_filename.hpp"
 #include "pipeline/woff2_font.hpp"
+#include "platform/console.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -35,9 +42,11 @@ void check_size(const std::string& card_name, const std::string& card) {
 }
 
 // One type's run through the glyph pipeline the command line's run takes,
-// with dotkiln's own builder, the files kept in memory.
+// with dotkiln's own builder, the files kept in memory. The woff2 library's
+// lines are hidden here unless `messages_hidden` says the caller hides them.
 CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const CardKit& kit,
-                          const CodeMap& jis_to_unicode, FontType type, std::int64_t made_at) {
+                          const CodeMap& jis_to_unicode, FontType type, std::int64_t made_at,
+                          bool messages_hidden) {
   CardFontSet set;
   set.type = type;
   RunReport report;
@@ -65,12 +74,20 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
   }
   const FontSource source = run_font_source(conversion, prepared.font_name, prepared.bdf_header, glyphs, made_at);
   glyphs = {};
-  std::string truetype = build_truetype_font(source);
-  std::string woff2 = woff2_font(truetype, names[3]);
+  std::string woff2 = woff2_font(build_web_font(source), names[3], messages_hidden);
+  std::string pcf = pcf_of_bdf(bdf);
   set.files.push_back({names[0], std::move(bdf)});
-  set.files.push_back({names[1], std::move(truetype)});
+  set.files.push_back({names[1], build_truetype_font(source)});
   set.files.push_back({names[2], build_bitmap_only_font(source)});
   set.files.push_back({names[3], std::move(woff2)});
+  set.files.push_back({names[4], std::move(pcf)});
+  if (names.size() > 5) {
+    // One fontconfig file for the card, with the 16k12 type (the last
+    // card mode and the page make): every type's family of this version.
+    std::vector<std::string> families;
+    for (const FontTypeRow& row : font_types) families.push_back(font_family_name(row, conversion.image_version));
+    set.files.push_back({names[5], fontconfig_file(families)});
+  }
   set.lines = std::move(report.lines);
   set.warnings = std::move(report.warnings);
   return set;
@@ -81,7 +98,9 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
 std::vector<std::string> card_font_names(FontType type, const std::string& version) {
   std::string stem = ttf_filename(font_type_row(type), version, {});
   stem.resize(stem.size() - std::string_view(".ttf").size());
-  return {stem + ".bdf", stem + ".ttf", stem + ".otb", stem + ".woff2"};
+  std::vector<std::string> names = {stem + ".bdf", stem + ".ttf", stem + ".otb", stem + ".woff2", stem + ".pcf"};
+  if (type == FontType::font16k12) names.push_back(fontconfig_file_name(version));
+  return names;
 }
 
 CardSurvey survey_card(const std::string& card_name, const std::string& card) {
@@ -94,12 +113,31 @@ CardSurvey survey_card(const std::string& card_name, const std::string& card) {
 }
 
 std::vector<CardFontSet> card_fonts(const std::string& card_name, const std::string& card, const CardKit& kit,
-                                    const std::vector<FontType>& types, std::int64_t made_at) {
+                                    const std::vector<FontType>& types, std::int64_t made_at, unsigned processors) {
   check_size(card_name, card);
   const CodeMap jis_to_unicode = shift_jis_table_of_text(kit.shift_jis_table.name, kit.shift_jis_table.bytes);
   require_code_pairs(jis_to_unicode, kit.shift_jis_table.name);
+  const auto of_type = [&](FontType type, bool messages_hidden) {
+    return fonts_of_type(card_name, card, kit, jis_to_unicode, type, made_at, messages_hidden);
+  };
   std::vector<CardFontSet> sets;
-  for (const FontType type : types) sets.push_back(fonts_of_type(card_name, card, kit, jis_to_unicode, type, made_at));
+  for (std::size_t first = 0; first < types.size();) {
+    const std::size_t end = std::min(types.size(), first + std::max(1U, processors));
+    if (end - first == 1) {
+      sets.push_back(of_type(types[first], false));
+    } else {
+      // Every future is waited for before the first Stop, in type order, is
+      // rethrown; the library's lines are hidden once, around them all.
+      std::vector<std::future<CardFontSet>> running;
+      without_library_messages([&] {
+        for (std::size_t index = first; index < end; ++index)
+          running.push_back(std::async(std::launch::async, of_type, types[index], true));
+        for (auto& type_fonts : running) type_fonts.wait();
+      });
+      for (auto& type_fonts : running) sets.push_back(type_fonts.get());
+    }
+    first = end;
+  }
   return sets;
 }
 

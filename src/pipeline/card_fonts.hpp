@@ -32,8 +32,10 @@ struct FontFile {
 
 // What one font type gave: the console lines of its run ("font_type 16",
 // "image_version 3.0"), its warnings (each a whole line without its line
-// feed, "warning: ..."), and its files: BDF, TrueType, bitmap-only OpenType
-// and WOFF2, in that order.
+// feed, "warning: ..."), and its files: BDF, TrueType, bitmap-only OpenType,
+// WOFF2 and PCF (the BDF font for X11's core fonts), in that order; the
+// 16k12 type's set ends with the card's fontconfig file, which names every
+// type's family (fontconfig_file.hpp).
 struct CardFontSet {
   FontType type = FontType::font12;
   std::vector<std::string> lines;
@@ -61,8 +63,11 @@ std::vector<std::string> card_font_names(FontType type, const std::string& versi
 // type, or over the size limit, is an error Stop naming `card_name`; a kit
 // file that is broken is a fatal Stop naming it. A card whose first kanji is
 // not blank gives that type's warning and still the fonts, as the command
-// line does. `made_at` is the fonts' date (seconds since 1970).
+// line does. `made_at` is the fonts' date (seconds since 1970). Up to
+// `processors` types are built at once (each on a thread of its own: they
+// share nothing but the card and the kit, which they only read); the result
+// and the Stop, if any, are the same as one after another.
 std::vector<CardFontSet> card_fonts(const std::string& card_name, const std::string& card, const CardKit& kit,
-                                    const std::vector<FontType>& types, std::int64_t made_at);
+                                    const std::vector<FontType>& types, std::int64_t made_at, unsigned processors = 1);
 
 }  // namespace dotkiln

@@ -151,7 +151,7 @@ void build_finished_fonts(const Conversion& conversion, const std::vector<std::i
   const std::string truetype = build_truetype_font(source);
   write_font(conversion.interrupts, ttf_filename, truetype);
   if (!batch.bitmap_font.empty()) write_font(conversion.interrupts, batch.bitmap_font, build_bitmap_only_font(source));
-  if (!batch.woff2.empty()) write_font(conversion.interrupts, batch.woff2, woff2_font(truetype, batch.woff2));
+  if (!batch.woff2.empty()) write_font(conversion.interrupts, batch.woff2, woff2_font(build_web_font(source), batch.woff2));
 }
 
 }  // namespace dotkiln

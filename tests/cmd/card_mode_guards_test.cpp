@@ -12,10 +12,19 @@
 #include <functional>
 #include <map>
 
+#include "mapping/font_type.hpp"
+#include "pipeline/card_fonts.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
 namespace {
+
+// How many files card mode makes of the sample card (its version is 3.0).
+std::size_t card_mode_file_count() {
+  std::size_t count = 0;
+  for (const FontTypeRow& row : font_types) count += card_font_names(row.size, "3.0").size();
+  return count;
+}
 
 using testing::read_file;
 using testing::TempDir;
@@ -125,7 +134,7 @@ TEST(CardModeEnds, APartialFileAnEarlierRunLeftIsRemovedAndNothingElseIs_NeedsPo
     EXPECT_EQ(run.err, c.err);
     if (c.status == 0) {
       EXPECT_FALSE(std::filesystem::exists(left));
-      EXPECT_EQ(testing::list_dir(card.fonts).size(), 16u);
+      EXPECT_EQ(testing::list_dir(card.fonts).size(), card_mode_file_count());
     } else {
       EXPECT_EQ(snapshot(card.work), before);
     }
@@ -312,7 +321,7 @@ TEST(CardModeFolder, AFontsFolderAnotherUserMadeOrCouldChangeIsAStop_NeedsOtherU
       struct stat status {};
       ASSERT_EQ(::lstat((at + "/mycard-fonts").c_str(), &status), 0);
       EXPECT_EQ(status.st_uid, ::geteuid());
-      EXPECT_EQ(testing::list_dir(at + "/mycard-fonts").size(), 16u);
+      EXPECT_EQ(testing::list_dir(at + "/mycard-fonts").size(), card_mode_file_count());
     }
   }
 }

@@ -84,7 +84,7 @@ TEST(CardMode, TheDroppedCardGivesTheCoresFontsAndASecondRunReplacesThem) {
   const std::string card = read_file(path_join(DOTKILN_SAMPLE_DIR, "system_card.pce"));
   write_file(dir.file("mycard.pce"), card);
   const std::vector<FontFile> expected = core_files(card);
-  ASSERT_EQ(expected.size(), 16u);
+  ASSERT_EQ(expected.size(), 21u);  // BDF, TTF, OTB, WOFF2 and PCF of each type; the fontconfig file
   expect_fonts(dir, "mycard.pce", expected, "");
   write_file(dir.file(path_join("mycard-fonts", expected[1].name)), "an earlier run's font");
   std::filesystem::remove(testing::native_path(dir.file(path_join("mycard-fonts", expected[2].name))));

@@ -1247,11 +1247,16 @@ TEST(OwnBuilder, BuildsEveryFontFromTheGlyphsAndStartsNoProgram) {
       const std::string woff2 = read_file(w.path("font.woff2"));
       EXPECT_EQ(woff2.substr(0, 4), "wOF2");
       // WOFF2 rebuilds glyf and loca from its own encoding of the outlines
-      // (alignment and point flags may differ); every other table comes back as it was.
+      // (alignment and point flags may differ); it holds no strike, which
+      // browsers drop; every other table comes back as it was.
       std::map<std::string, std::string> decoded = sfnt_tables(woff2_decoded(woff2));
       std::map<std::string, std::string> built = sfnt_tables(ttf);
       for (const char* rebuilt : {"glyf", "loca"}) {
         EXPECT_TRUE(decoded.erase(rebuilt) == 1 && built.erase(rebuilt) == 1) << rebuilt;
+      }
+      for (const char* dropped : {"EBDT", "EBLC"}) {
+        EXPECT_EQ(decoded.count(dropped), 0U) << dropped;
+        EXPECT_EQ(built.erase(dropped), 1U) << dropped;
       }
       EXPECT_EQ(decoded, built);
       EXPECT_FALSE(built.empty());

@@ -39,8 +39,8 @@ GlyphPattern framed_diagonal(int size) {
 // A small font of the given pixel size with what the builder must get
 // right: a blank space, a letter smaller than its cell and offset in it, a
 // descender, a full-width glyph, a code point held twice (the first counts),
-// neighbouring code points whose glyphs are not neighbours, and a code point
-// above U+FFFF.
+// neighbouring code points whose glyphs are not neighbours, a code point
+// above U+FFFF, and a run of full-width glyphs of one size.
 FontSource small_source(int pixel_size) {
   const int half = pixel_size / 2;
   const int descent = 2;
@@ -63,6 +63,14 @@ FontSource small_source(int pixel_size) {
       {0x3041, pixel_size, 2, 0, pattern_of({".#.", "#.#"})},
       {0x20B9F, pixel_size, 1, -1, pattern_of({"##.##", "#.#.#", "##.##"})},
   };
+  // A run of glyphs of one size and place, as a card's kanji are: the
+  // strike stores their metrics once.
+  for (int i = 0; i < 5; ++i) {
+    GlyphPattern pattern = make_pattern(pixel_size, pixel_size);
+    for (int row = i; row < pixel_size; row += 3)
+      std::fill_n(pattern[static_cast<std::size_t>(row)].begin(), pixel_size - i, std::uint8_t{1});
+    source.glyphs.push_back({0x4E00 + i, pixel_size, 0, -descent, pattern});
+  }
   return source;
 }
 
@@ -134,8 +142,8 @@ TEST(FontBuilder, SameSourceSameBytesDatedByTheSourceNotTheClock) {
   EXPECT_EQ(head_dates(bitmap_only), from_1904);
 }
 
-TEST(FontBuilder, RefusesAPixelSizeThatIsNoWholeNumberOfUnits) {
-  for (const int pixel_size : {0, -16, 10, 1537}) {
+TEST(FontBuilder, RefusesAPixelSizeTheStrikeCannotHold) {
+  for (const int pixel_size : {0, -16, 256, 1537}) {
     FontSource source = small_source(16);
     source.pixel_size = pixel_size;
     EXPECT_THROW(build_truetype_font(source), std::invalid_argument) << pixel_size;

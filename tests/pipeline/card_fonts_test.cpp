@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fontbuilder/pcf_file.hpp"
 #include "pipeline/run_font_source.hpp"
 #include "support/test_support.hpp"
 
@@ -37,6 +38,32 @@ CardKit sample_kit() {
 
 std::int64_t made_at() { return font_date(std::getenv("SOURCE_DATE_EPOCH")); }
 
+// Every font type of the table.
+const std::vector<FontType> all_types = [] {
+  std::vector<FontType> types;
+  for (const FontTypeRow& row : font_types) types.push_back(row.size);
+  return types;
+}();
+
+// Every set holds the PCF font of its BDF font, which the batch run does not
+// make; the last type's also the card's fontconfig file.
+TEST(CardFonts, EachSetHoldsThePcfOfItsBdfAndTheLastTheFontconfigFile) {
+  const std::string card = read_file(sample_file("system_card.pce"));
+  const std::vector<CardFontSet> sets = card_fonts(sample_file("system_card.pce"), card, sample_kit(), all_types, made_at());
+  ASSERT_EQ(sets.size(), all_types.size());
+  for (const CardFontSet& set : sets) {
+    const std::string stem = "pcengine_" + std::string(font_type_row(set.type).option_value) + "_V3.0";
+    SCOPED_TRACE(stem);
+    const bool last = set.type == all_types.back();
+    ASSERT_EQ(set.files.size(), last ? 6u : 5u);
+    EXPECT_EQ(set.files[4].name, stem + ".pcf");
+    EXPECT_TRUE(set.files[4].bytes == pcf_of_bdf(set.files[0].bytes));
+    if (last) {
+      EXPECT_TRUE(set.files[5].name.ends_with(".conf")) << set.files[5].name;
+    }
+  }
+}
+
 // 256 KiB of random bytes, the same every run.
 std::string random_card() {
   std::mt19937 bytes(24);
@@ -58,7 +85,8 @@ TEST(CardFonts, ARandomFileGivesTheWarningAndStillTheFonts) {
     names.push_back(file.name);
     EXPECT_FALSE(file.bytes.empty()) << file.name;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"pcengine_16.bdf", "pcengine_16.ttf", "pcengine_16.otb", "pcengine_16.woff2"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"pcengine_16.bdf", "pcengine_16.ttf", "pcengine_16.otb", "pcengine_16.woff2",
+                                               "pcengine_16.pcf"}));
 }
 
 TEST(CardFonts, SurveyShowsSizeCopierHeaderAndVersion) {
@@ -113,6 +141,32 @@ TEST(CardFonts, BadCardOrKitFileStopsNamingIt) {
   const Stop survey = testing::stop_of([&] { survey_card("card.bin", cases[0].card); });
   EXPECT_EQ(survey.kind, StopKind::error);
   EXPECT_EQ(survey.text, too_large);
+}
+
+// Built at once, the types give the fonts one after another gives, byte for
+// byte, and the first type's Stop in type order: here the 16-dot types'
+// ANK font is broken, so the second type (16) stops the run, not 16k12.
+TEST(CardFonts, TypesBuiltAtOnceGiveWhatOneAfterAnotherGives) {
+  const std::string card = read_file(sample_file("system_card.pce"));
+  const std::vector<CardFontSet> serial = card_fonts("card.pce", card, sample_kit(), all_types, made_at(), 1);
+  const std::vector<CardFontSet> at_once = card_fonts("card.pce", card, sample_kit(), all_types, made_at(), 4);
+  ASSERT_EQ(at_once.size(), serial.size());
+  for (std::size_t type = 0; type < serial.size(); ++type) {
+    EXPECT_EQ(at_once[type].type, serial[type].type);
+    EXPECT_EQ(at_once[type].lines, serial[type].lines);
+    ASSERT_EQ(at_once[type].files.size(), serial[type].files.size());
+    for (std::size_t file = 0; file < serial[type].files.size(); ++file) {
+      EXPECT_EQ(at_once[type].files[file].name, serial[type].files[file].name);
+      EXPECT_TRUE(at_once[type].files[file].bytes == serial[type].files[file].bytes) << serial[type].files[file].name;
+    }
+  }
+  CardKit kit = sample_kit();
+  kit.ank_font_8x16 = {"ank8x16.bdf", "STARTFONT 2.1\nSTARTCHAR A\nENCODING 65\nBBX 9 16 0 -2\nBITMAP\nFF80\nENDCHAR\n"};
+  const Stop one_by_one = testing::stop_of([&] { card_fonts("card.pce", card, kit, all_types, made_at(), 1); });
+  const Stop together = testing::stop_of([&] { card_fonts("card.pce", card, kit, all_types, made_at(), 4); });
+  EXPECT_EQ(together.kind, one_by_one.kind);
+  EXPECT_EQ(together.text, one_by_one.text);
+  EXPECT_TRUE(together.text.starts_with("ank8x16.bdf:3:")) << together.text;
 }
 
 }  // namespace

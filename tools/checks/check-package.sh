@@ -12,7 +12,7 @@
 # (BUILD_DIR/dotkiln) byte for byte, and for type 16 in batch mode, with the
 # real programs, a finished font that passes tools/checks/check_finished_font.py;
 # and card mode (`dotkiln CARD`, the card alone) must find the installed kit
-# and make the 16 files the build's program makes.
+# and make the 21 files the build's program makes.
 # Removes the package again unless it was installed before.
 #
 #   bash tools/checks/check-package.sh BUILD_DIR SAMPLE_DIR
@@ -141,7 +141,7 @@ PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/checks/check_ki
   "$run/pcengine_16_V3.0.ttf" "$run/out16/pcengine16.bdf" "$run/out16/createttf.pe"
 
 # Card mode: the card alone given to the installed program, which finds the
-# installed kit, makes the 16 files the build's program makes from its own.
+# installed kit, makes the 21 files the build's program makes from its own.
 card_reference=$scratch/card_reference
 card_run=$scratch/card_run
 mkdir "$card_reference" "$card_run"
@@ -154,7 +154,7 @@ if ! (cd "$card_run" && PATH=/usr/sbin:/usr/bin:/sbin:/bin dotkiln mycard.pce > 
 fi
 [ ! -s "$card_run/err.txt" ] || fail "the installed dotkiln mycard.pce warned: $(cat "$card_run/err.txt")"
 reference_names=$(cd "$card_reference/mycard-fonts" && ls -A)
-[ "$(wc -l <<< "$reference_names")" -eq 16 ] || fail "the build's card mode made $(wc -l <<< "$reference_names") files, not 16"
+[ "$(wc -l <<< "$reference_names")" -eq 21 ] || fail "the build's card mode made $(wc -l <<< "$reference_names") files, not 21"
 [ "$(cd "$card_run/mycard-fonts" && ls -A)" = "$reference_names" ] ||
   fail "the installed card mode made $(cd "$card_run/mycard-fonts" && ls -A | tr '\n' ' '), not $(tr '\n' ' ' <<< "$reference_names")"
 for name in $reference_names; do
@@ -162,5 +162,5 @@ for name in $reference_names; do
     fail "the installed card mode's $name is not the build's"
 done
 cmp -s "$card_run/out.txt" "$card_reference/out.txt" || fail "the installed card mode's console lines are not the build's"
-echo "card mode: dotkiln mycard.pce with the installed kit makes the build's 16 files"
+echo "card mode: dotkiln mycard.pce with the installed kit makes the build's 21 files"
 echo "check-package: $deb installs, and its README's commands make the fonts"

@@ -9,8 +9,9 @@ card-run gives a copy of CARD in the folder WORK (emptied first) to card
 mode, `DOTKILN card.pce`, which writes WORK/card-fonts. card checks one font
 type of card mode's output: STEM.bdf is the source the expectations are read
 from, and FreeType must draw each of its glyphs so; STEM.ttf and STEM.otb
-are checked as below, and STEM.woff2 passes the Sanitizer (no warning
-either) and holds the TrueType font's tables.
+are checked as below, STEM.pcf draws so in FreeType and pcf2bdf reads
+each code point's glyph back from it, and STEM.woff2 passes the Sanitizer (no warning
+either) and holds the TrueType font's tables but the strike (EBDT, EBLC).
 
 EXPECTED, written by the test that built the two fonts, holds lines
 `pixel_size N`, `ascent N`, `descent N`, `family NAME`, `spacing NAME` and
@@ -31,7 +32,11 @@ contours, outer ones clockwise and holes the other way, enclose its ink
 pixels once (their signed areas add up to minus the ink).
 The bitmap-only font: FreeType draws every glyph
 from its strike as its pattern in the same line box, and fontconfig reads the family, a strike of
-the pixel size and no outlines. Writes what is wrong to REPORT (nothing when
+the pixel size and no outlines. In both, .notdef is drawn as a hollow box
+(from the outlines and from the strike), and top to bottom HarfBuzz gives
+each character with a vertical form (Tr and 、。，． and small kana of
+Unicode's VerticalOrientation.txt) a glyph of its own that FreeType draws as
+that form (dotkiln_checks/vertical_text.py). Writes what is wrong to REPORT (nothing when
 all is well) and exits with 1 when anything is.
 """
 
@@ -45,7 +50,7 @@ import freetype
 from fontTools.agl import toUnicode
 from fontTools.ttLib import TTFont
 
-from dotkiln_checks import font_clients, web_font
+from dotkiln_checks import font_clients, vertical_text, web_font
 from dotkiln_ship.bdf_font import read_bdf
 from dotkiln_checks.finished_font import render_mono
 
@@ -243,13 +248,36 @@ def outline_problems(path, font, settings, glyphs):
     return problems
 
 
+class BitmapMetrics:
+    """A glyph's horizontal bitmap metrics, from small or big metrics alike."""
+
+    def __init__(self, metrics):
+        self.width, self.height = metrics.width, metrics.height
+        big = hasattr(metrics, "horiAdvance")
+        self.bearing_x = metrics.horiBearingX if big else metrics.BearingX
+        self.bearing_y = metrics.horiBearingY if big else metrics.BearingY
+        self.advance = metrics.horiAdvance if big else metrics.Advance
+
+
+def strike_metrics(font, index, strike):
+    """Every glyph's metrics in strike `index`: its own, or its index
+    subtable's where the subtable holds them for all its glyphs (formats 2, 5)."""
+    metrics = []
+    data = font["EBDT"].strikeData[index]
+    for subtable in strike.indexSubTables:
+        for name in subtable.names:
+            shared = getattr(subtable, "metrics", None)
+            metrics.append(BitmapMetrics(shared if shared is not None else data[name].metrics))
+    return metrics
+
+
 def strike_problems(path, font, settings):
     """Each strike's line metrics and glyph range from its glyphs' own metrics."""
     problems = []
     for index, strike in enumerate(font["EBLC"].strikes):
         size = strike.bitmapSizeTable
         glyph_ids = [font.getGlyphID(name) for subtable in strike.indexSubTables for name in subtable.names]
-        metrics = [glyph.metrics for glyph in font["EBDT"].strikeData[index].values()]
+        metrics = strike_metrics(font, index, strike)
         if not metrics or not glyph_ids:
             problems.append("%s: strike %d holds no glyph" % (path, index))
             continue
@@ -257,10 +285,10 @@ def strike_problems(path, font, settings):
             "ascender": int(settings["ascent"]),
             "descender": -int(settings["descent"]),
             "widthMax": max(m.width for m in metrics),
-            "minOriginSB": min(m.BearingX for m in metrics),
-            "minAdvanceSB": min(m.Advance - m.BearingX - m.width for m in metrics),
-            "maxBeforeBL": max(m.BearingY for m in metrics),
-            "minAfterBL": min(m.BearingY - m.height for m in metrics),
+            "minOriginSB": min(m.bearing_x for m in metrics),
+            "minAdvanceSB": min(m.advance - m.bearing_x - m.width for m in metrics),
+            "maxBeforeBL": max(m.bearing_y for m in metrics),
+            "minAfterBL": min(m.bearing_y - m.height for m in metrics),
         }
         for field, value in want.items():
             if getattr(size.hori, field) != value:
@@ -338,6 +366,32 @@ def drawing_problems(path, settings, glyphs, embedded):
     return problems
 
 
+def notdef_problems(path, settings, embedded):
+    """Glyph 0, what a client shows for a character the font lacks, is a
+    visible hollow box: its ink is the border of its bounding box."""
+    face = freetype.Face(path)
+    face.set_pixel_sizes(0, int(settings["pixel_size"]))
+    flags = freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_MONO
+    if not embedded:
+        flags |= freetype.FT_LOAD_NO_BITMAP | freetype.FT_LOAD_NO_HINTING
+    face.load_glyph(0, flags)
+    bitmap = face.glyph.bitmap
+    ink = {(row, col) for row in range(bitmap.rows) for col in range(bitmap.width)
+           if bitmap.buffer[row * bitmap.pitch + col // 8] & (0x80 >> (col % 8))}
+    what = "strike" if embedded else "outlines"
+    if not ink:
+        return ["%s: .notdef draws nothing from the %s" % (path, what)]
+    rows, cols = [r for r, _ in ink], [c for _, c in ink]
+    top, bottom, left, right = min(rows), max(rows), min(cols), max(cols)
+    border = {(r, c) for r in range(top, bottom + 1) for c in range(left, right + 1)
+              if r in (top, bottom) or c in (left, right)}
+    if ink != border or bottom - top < 2 or right - left < 2:
+        return ["%s: .notdef drawn from the %s is no hollow box: %s" % (path, what, sorted(ink))]
+    if not embedded and face.glyph.outline.n_contours != 2:
+        return ["%s: .notdef has %d contours, expected a box and its hole" % (path, face.glyph.outline.n_contours)]
+    return []
+
+
 def fontconfig_problems(path, settings):
     _, problems = font_clients.fontconfig(path, settings["family"], settings["spacing"])
     result = subprocess.run(["fc-query", "--format=%{pixelsize}\n%{scalable}\n%{outline}\n", path],
@@ -359,6 +413,10 @@ def check(ttf, bitmap_only, settings, glyphs, report):
     problems += drawing_problems(ttf, settings, glyphs, embedded=False)
     problems += drawing_problems(ttf, settings, glyphs, embedded=True)
     problems += drawing_problems(bitmap_only, settings, glyphs, embedded=True)
+    for path, embedded in ((ttf, False), (ttf, True), (bitmap_only, True)):
+        problems += notdef_problems(path, settings, embedded)
+    problems += vertical_text.vertical_problems(ttf, settings, glyphs)
+    problems += vertical_text.vertical_problems(bitmap_only, settings, glyphs, embedded_only=True)
     # fontconfig reads its configuration; its cache stays in the report's folder.
     os.environ["XDG_CACHE_HOME"] = os.path.dirname(os.path.abspath(report))
     problems += fontconfig_problems(bitmap_only, settings)
@@ -385,12 +443,33 @@ def main_card(folder, stem, report):
     family = TTFont(ttf)["name"].getName(1, 3, 1, 0x409)
     settings, glyphs = expected_from_bdf(base + ".bdf", family.toUnicode() if family else "")
     problems = check(ttf, bitmap_only, settings, glyphs, report)
-    # The BDF font too, as X and fontconfig read it: through FreeType.
+    # The BDF font too, as X and fontconfig read it: through FreeType; and
+    # the PCF font, through FreeType and read back by pcf2bdf.
     problems += drawing_problems(base + ".bdf", settings, glyphs, embedded=True)
+    problems += drawing_problems(base + ".pcf", settings, glyphs, embedded=True)
+    problems += pcf_problems(base + ".pcf", glyphs, report)
     _, sanitizer_problems = font_clients.sanitizer(woff2, warnings_fail=True)
-    problems += sanitizer_problems + web_font.table_differences(ttf, woff2)
+    problems += sanitizer_problems + web_font.table_differences(ttf, woff2, left_out={"EBDT", "EBLC"})
     print("%s: %d glyphs, %d problems" % (stem, len(glyphs), len(problems)))
     return write_report(report, problems)
+
+
+def pcf_problems(pcf, glyphs, report):
+    """pcf2bdf gives back each code point's glyph of the BDF font."""
+    back = os.path.join(os.path.dirname(os.path.abspath(report)), os.path.basename(pcf) + ".bdf")
+    result = subprocess.run(["pcf2bdf", "-o", back, pcf], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        return ["pcf2bdf cannot read %s (%d): %s" % (pcf, result.returncode, result.stdout.strip())]
+    got = {}
+    for glyph in read_bdf(back).glyphs:
+        pattern = ["".join("#" if cell else "." for cell in row) for row in glyph.cells()]
+        got.setdefault(glyph.encoding, (glyph.encoding, glyph.dwidth, glyph.bbx[2], glyph.bbx[3], pattern))
+    want = {glyph[0]: glyph for glyph in glyphs if glyph[0] <= 0xFFFF}
+    wrong = sorted(code for code in set(want) | set(got) if want.get(code) != got.get(code))
+    if wrong:
+        return ["%s read back by pcf2bdf: %d code points differ from the BDF font's, U+%04X first"
+                % (pcf, len(wrong), wrong[0])]
+    return []
 
 
 def card_run(dotkiln, card, work):

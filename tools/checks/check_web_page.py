@@ -9,7 +9,8 @@ DevTools protocol, and in steps:
 
 1. makes the command line's fonts: `DOTKILN -batch` with dotkiln's own
    builder, "batch"."otb" and "batch"."woff2", with KIT_DIR's configuration
-   of each font type (written into WORK_DIR), on CARD;
+   of each font type (written into WORK_DIR), on CARD, and card mode's PCF
+   fonts and fontconfig file (`DOTKILN card.pce` on a copy of CARD);
 2. sets CARD on the page's file input, checks what the page found, makes all
    four types, downloads every file it offers and its zip, and compares each
    byte for byte with the command line's;
@@ -94,6 +95,20 @@ def command_line_fonts(dotkiln, kit_dir, card, work):
         for suffix, path in zip(SUFFIXES, (config["outputBdf"], ttf, "font.otb", "font.woff2")):
             with open(os.path.join(folder, path), "rb") as f:
                 files[stem + suffix] = f.read()
+    # The PCF fonts and the fontconfig file, which only card mode makes: card
+    # mode's, on a copy of CARD.
+    folder = os.path.join(work, "command-line", "card")
+    os.makedirs(folder)
+    shutil.copyfile(card, os.path.join(folder, "card.pce"))
+    result = subprocess.run([os.path.abspath(dotkiln), "card.pce"], cwd=folder, stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        raise SystemExit("dotkiln card.pce failed (%d):\n%s" % (result.returncode, result.stdout))
+    fonts = os.path.join(folder, "card-fonts")
+    for name in sorted(os.listdir(fonts)):
+        if name.endswith((".pcf", ".conf")):
+            with open(os.path.join(fonts, name), "rb") as f:
+                files[name] = f.read()
     return files, bdf_names
 
 

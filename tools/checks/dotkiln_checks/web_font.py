@@ -38,16 +38,20 @@ def glyph_outline(glyf, name):
     return list(coordinates), list(ends), [f & 1 for f in flags], components, program
 
 
-def table_differences(ttf_path, woff2_path):
+def table_differences(ttf_path, woff2_path, left_out=()):
     """The tables of the WOFF2 font that are not those of the TrueType font.
     Tables must be byte for byte the same, except glyf and loca, which WOFF2
     transforms (each glyph must draw the same; loca follows from glyf), and
-    head, whose checksum adjustment and transform flag may change."""
+    head, whose checksum adjustment and transform flag may change. The tags
+    `left_out` must be in the TrueType font and not in the WOFF2 font."""
     ttf, woff2 = TTFont(ttf_path), TTFont(woff2_path)
     if woff2.flavor != "woff2":
         return ["%s is not a WOFF2 font (flavor %r)" % (woff2_path, woff2.flavor)]
     tags, woff2_tags = set(ttf.reader.keys()), set(woff2.reader.keys())
-    problems = ["table %r is missing from %s" % (tag, woff2_path) for tag in sorted(tags - woff2_tags)]
+    problems = ["table %r should be in %s and left out of %s" % (tag, ttf_path, woff2_path)
+                for tag in sorted(left_out) if tag not in tags or tag in woff2_tags]
+    tags -= set(left_out)
+    problems += ["table %r is missing from %s" % (tag, woff2_path) for tag in sorted(tags - woff2_tags)]
     problems += ["table %r is in %s but not in %s" % (tag, woff2_path, ttf_path) for tag in sorted(woff2_tags - tags)]
     for tag in sorted(tags & woff2_tags - {"glyf", "loca", "head"}):
         if ttf.reader[tag] != woff2.reader[tag]:
