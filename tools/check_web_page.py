@@ -15,10 +15,15 @@ DevTools protocol, and in steps:
    byte for byte with the command line's;
 3. compares each type's preview grid at the font's own size, in a
    screenshot, with the command line's BDF font (the specimen page's check);
-4. gives a 256 KiB file of random bytes (the page warns and still makes the
-   fonts, of one type here) and a 5 MiB file (the page shows the size error, makes nothing);
-5. switches the language to Japanese and back to English;
-6. fails on any request the page made that is not the page itself, data:
+4. gives a second card (the sample with two glyphs changed) and makes its
+   fonts, and while they are made gives the sample card again: the page
+   offers the sample's fonts only, byte for byte the command line's, under
+   its name; a card dropped on the page is shown as the chosen file;
+5. gives a 256 KiB file of random bytes (the page warns and still makes the
+   fonts, of one type here) and a 5 MiB file (the page shows the size error
+   alone, makes nothing);
+6. switches the language to Japanese and back to English;
+7. fails on any request the page made that is not the page itself, data:
    or blob:, and on any error the page's script logged.
 
 `skip` says why the check cannot run and exits with 77, which CTest counts
@@ -39,12 +44,13 @@ import zipfile
 from PIL import Image
 
 from check_browser_specimen import compare
-from dotkiln_tools import browser, devtools
+from dotkiln_tools import browser, card_layout, devtools
 
 SKIPPED = 77
 TYPES = ("12", "16", "12a8", "16k12")
 SUFFIXES = (".bdf", ".ttf", ".otb", ".woff2")
 BUILD_TIMEOUT = 300  # seconds for the four types; about 20 here
+BUILD_SECONDS_OF_ONE_CARD = 8  # a little more than the four types take on an idle machine
 JAPANESE = "カードのデータはこのコンピューターの外に出ません"
 ENGLISH = "Your card never leaves this computer"
 
@@ -105,6 +111,46 @@ def state_in(*states):
 
 def text_of(page, element_id):
     return page.evaluate("document.getElementById(%s).innerText" % json.dumps(element_id))
+
+
+def second_card(card, work):
+    """The sample card with its second kanji inverted in both sizes: a card
+    whose fonts differ from the sample's."""
+    with open(card, "rb") as f:
+        data = bytearray(f.read())
+    start = len(data) % (256 * 1024)  # a copier header first
+    for offset, size in ((card_layout.START_16 + card_layout.RECORD_16, card_layout.RECORD_16),
+                         (card_layout.START_12 + card_layout.RECORD_12, card_layout.RECORD_12)):
+        for at in range(start + offset, start + offset + size):
+            data[at] ^= 0xFF
+    path = os.path.join(work, "second.pce")
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def choose_types(page, *numbers):
+    page.evaluate('document.querySelectorAll(\'input[name="type"]\').forEach((box) => {'
+                  ' box.checked = %s.includes(Number(box.value)); })' % json.dumps(list(numbers)))
+
+
+def compare_downloads(problems, page, work, expected, what):
+    downloaded = download_all(page, work)
+    zip_name = page.evaluate('document.getElementById("zip").download')
+    for name, data in sorted(expected.items()):
+        got = downloaded.get(name)
+        if problems.check(got is not None, "%s: the page offers no %s" % (what, name)):
+            problems.check(got == data, "%s: %s: the page's %d bytes differ from the command line's %d"
+                           % (what, name, len(got), len(data)))
+    extra = sorted(set(downloaded) - set(expected) - {zip_name})
+    problems.check(not extra, "%s: the page offers files the command line does not make: %s" % (what, extra))
+    if problems.check(zip_name in downloaded, "%s: the page's zip %s was not downloaded" % (what, zip_name)):
+        zip_path = os.path.join(work, "downloads", zip_name)
+        with zipfile.ZipFile(zip_path) as archive:
+            problems.check(archive.testzip() is None, "%s: the zip's CRC of a file is wrong" % what)
+            held = {info.filename: archive.read(info) for info in archive.infolist()}
+        problems.check(held == expected, "%s: the zip holds %s, not the command line's files" % (what, sorted(held)))
+    return zip_name
 
 
 def download_all(page, work):
@@ -216,22 +262,7 @@ def check(page_path, dotkiln, kit_dir, card, work):
                        "the page made no fonts: %s" % text_of(page, "error"))
         problems.check(not text_of(page, "warnings").strip(),
                        "the page warns of the sample card: " + text_of(page, "warnings"))
-        downloaded = download_all(page, work)
-        zip_name = page.evaluate('document.getElementById("zip").download')
-        for name, data in sorted(expected.items()):
-            got = downloaded.get(name)
-            if problems.check(got is not None, "the page offers no %s" % name):
-                problems.check(got == data, "%s: the page's %d bytes differ from the command line's %d"
-                               % (name, len(got), len(data)))
-        extra = sorted(set(downloaded) - set(expected) - {zip_name})
-        problems.check(not extra, "the page offers files the command line does not make: %s" % extra)
-        if problems.check(zip_name in downloaded, "the page's zip %s was not downloaded" % zip_name):
-            zip_path = os.path.join(work, "downloads", zip_name)
-            with zipfile.ZipFile(zip_path) as archive:
-                problems.check(archive.testzip() is None, "the zip's CRC of a file is wrong")
-                held = {info.filename: archive.read(info) for info in archive.infolist()}
-            problems.check(held == expected, "the zip holds %s, not the command line's files"
-                           % sorted(held))
+        compare_downloads(problems, page, work, expected, "the sample card")
         print("%d files compared with the command line's, and the zip" % len(expected))
 
         step("3. the preview's grid at the font's own size against the BDF font")
@@ -244,15 +275,47 @@ def check(page_path, dotkiln, kit_dir, card, work):
             problems.check(not differing and not grid_problems,
                            "the preview of type %s differs from its BDF font" % font_type)
 
-        step("4. a file of random bytes, then a file too large")
+        step("4. a second card given while the first card's fonts are made")
+        second = second_card(card, work)
+        second_expected, _ = command_line_fonts(dotkiln, kit_dir, second, os.path.join(work, "second"))
+        problems.check(second_expected != expected, "the second card's fonts are the sample's")
+        set_file(page, second)
+        page.wait_for(state_in("surveyed", "error"), 60)
+        page.evaluate('document.getElementById("build").click()')
+        page.wait_for(state_in("building"), 60)
+        set_file(page, card)
+        page.wait_for(state_in("surveyed", "error"), 60)
+        problems.check(not page.evaluate('document.getElementById("build").disabled'),
+                       "the page does not offer to make the second card's fonts")
+        # Long enough for the first card's build to have ended, had it gone on.
+        page.pump(BUILD_SECONDS_OF_ONE_CARD)
+        problems.check(page.evaluate('document.getElementById("results").hidden')
+                       and page.evaluate("document.body.dataset.state") == "surveyed",
+                       "the page shows fonts before the second card's are made: " + text_of(page, "progress-text"))
+        page.evaluate('document.getElementById("build").click()')
+        page.wait_for(state_in("building"), 60)
+        problems.check(page.evaluate('document.getElementById("build").disabled'),
+                       "the page offers Make again while it makes the fonts")
+        page.wait_for(state_in("ready", "error"), BUILD_TIMEOUT)
+        zip_name = compare_downloads(problems, page, work, expected, "the card given while another's fonts were made")
+        problems.check(zip_name == "system_card-fonts.zip", "the zip of system_card.pce is named " + zip_name)
+        page.evaluate('(() => { const files = new DataTransfer();'
+                      ' files.items.add(new File([new Uint8Array(%d)], "dropped.pce"));'
+                      ' document.getElementById("drop").dispatchEvent(new DragEvent("drop",'
+                      ' {dataTransfer: files, bubbles: true, cancelable: true})); })()' % (256 * 1024))
+        page.wait_for(state_in("surveyed", "error"), 60)
+        chosen = page.evaluate('Array.from(document.getElementById("card").files, (file) => file.name)')
+        problems.check(chosen == ["dropped.pce"], "after a drop of dropped.pce the page's file input holds %s" % chosen)
+        problems.check("dropped.pce" in text_of(page, "found"), "the page does not show the dropped card")
+
+        step("5. a file of random bytes, then a file too large")
         noise = os.path.join(work, "noise.pce")
         with open(noise, "wb") as f:
             f.write(random.Random(24).randbytes(256 * 1024))
         set_file(page, noise)
         page.wait_for(state_in("surveyed", "error"), 60)
         # One type is enough to see the warning.
-        page.evaluate('document.querySelectorAll(\'input[name="type"]\').forEach((box) => {'
-                      ' box.checked = box.value === "0"; })')
+        choose_types(page, 0)
         page.evaluate('document.getElementById("build").click()')
         page.wait_for(state_in("ready", "error"), BUILD_TIMEOUT)
         warnings = text_of(page, "warnings")
@@ -270,8 +333,12 @@ def check(page_path, dotkiln, kit_dir, card, work):
                        "the page does not show the size error of a 5 MiB file; it shows:\n" + error)
         problems.check(page.evaluate('document.getElementById("build").disabled'),
                        "the page offers to make fonts of a file too large")
+        problems.check(not text_of(page, "progress-text").strip() and not text_of(page, "warnings").strip()
+                       and page.evaluate('document.getElementById("results").hidden'),
+                       "the error of a file too large after a build is not alone: the page also shows %r, %r"
+                       % (text_of(page, "progress-text"), text_of(page, "warnings")))
 
-        step("5. the language, Japanese and back to English")
+        step("6. the language, Japanese and back to English")
         shown = {}
         for language in ("ja", "en"):
             page.evaluate('(() => { const choice = document.getElementById("language"); choice.value = "%s";'
@@ -282,7 +349,7 @@ def check(page_path, dotkiln, kit_dir, card, work):
         problems.check(ENGLISH in shown["en"] and JAPANESE not in shown["en"],
                        "switched back to English, the page does not say %s" % ENGLISH)
 
-        step("6. requests and errors the page caused")
+        step("7. requests and errors the page caused")
         page.pump(0.5)
         requests = [event["params"]["request"]["url"] for event in page.events
                     if event["method"] == "Network.requestWillBeSent"]

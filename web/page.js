@@ -44,6 +44,7 @@
       noType: "Choose at least one font type.",
       stopped: "No fonts were made from {0}:",
       tooLarge: "{0}: the file holds {1} bytes, far more than a System Card image (262144 bytes): choose the dump of a System Card, not a CD image.",
+      empty: "{0} is empty: a System Card image is the card's dump of 256 KiB (262144 bytes).",
       unreadable: "{0} cannot be read: {1}",
       warningOf: "Font type {0}: ",
       gridAt: "At {0} px ({1})",
@@ -91,6 +92,7 @@
       noType: "フォントの種類を一つ以上選んでください。",
       stopped: "{0} からフォントを作れませんでした：",
       tooLarge: "{0}：ファイルは {1} バイトあり、System Card のイメージ（262144 バイト）よりずっと大きいです。CD のイメージではなく System Card のダンプを選んでください。",
+      empty: "{0} は空のファイルです。システムカードのイメージは、カードを吸い出した 256 KiB（262144 バイト）のファイルです。",
       unreadable: "{0} を読めません：{1}",
       warningOf: "フォントの種類 {0}：",
       gridAt: "{0} px（{1}）",
@@ -113,6 +115,8 @@
     language: "en",
     engine: null,
     card: null,        // {name, bytes}
+    given: 0,          // counts the cards given: a card's reading ends early once another is given
+    build: null,       // the running build: {card, types, workers, cancelled, cancel}
     survey: null,      // {size, copierHeader, version}
     status: null,      // [text key, ...arguments] of the progress line
     error: null,       // {lead: [key, ...arguments] or null, text}
@@ -174,7 +178,20 @@
   function showError(lead, message) {
     state.error = message === null ? null : {lead, text: message};
     renderError();
-    document.body.dataset.state = message === null ? document.body.dataset.state : "error";
+    if (message !== null) {
+      // The error alone: no progress of a build that is over.
+      setStatus(null);
+      $("progress").value = 0;
+      document.body.dataset.state = "error";
+    }
+    renderControls();
+  }
+
+  // Make is there for a card and no running build; the types stay as they
+  // are while a build makes them.
+  function renderControls() {
+    $("build").disabled = !state.card || state.build !== null;
+    for (const box of document.querySelectorAll('input[name="type"]')) box.disabled = state.build !== null;
   }
 
   function renderError() {
@@ -273,16 +290,32 @@
     renderResults();
   }
 
+  // Stops the running build, if any: its workers end, and what it made is
+  // never shown.
+  function cancelBuild() {
+    const build = state.build;
+    if (!build) return;
+    state.build = null;
+    build.cancelled = true;
+    for (const worker of build.workers) worker.terminate();
+    build.cancel();
+  }
+
   async function takeCard(file) {
+    const given = ++state.given;
+    const current = () => given === state.given;
+    cancelBuild();
     forgetFonts();
     state.card = null;
     state.survey = null;
     renderSurvey();
     showError(null, null);
-    $("build").disabled = true;
     document.body.dataset.state = "reading";
+    if (file.size === 0) {
+      showError(null, text("empty", file.name));
+      return;
+    }
     if (file.size > READ_LIMIT) {
-      setStatus(null);
       showError(null, text("tooLarge", file.name, file.size));
       return;
     }
@@ -291,14 +324,13 @@
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      setStatus(null);
-      showError(null, text("unreadable", file.name, error.message));
+      if (current()) showError(null, text("unreadable", file.name, error.message));
       return;
     }
     if (!state.engine) await engineReady;
+    if (!current() || !state.engine) return;
     const answer = ask(state.engine, state.engine._dotkiln_survey, file.name, bytes);
     if (answer.error) {
-      setStatus(null);
       showError(["stopped", file.name], answer.error);
       return;
     }
@@ -306,56 +338,74 @@
     state.survey = {size: Number(answer.lines[0]), copierHeader: answer.lines[1] === "1", version: answer.lines[2]};
     renderSurvey();
     setStatus("ready");
-    $("build").disabled = false;
     document.body.dataset.state = "surveyed";
+    renderControls();
   }
 
+  // A build belongs to the card it was started for: its results, zip name
+  // and warnings are that card's, and a card given meanwhile cancels it.
   async function makeFonts() {
+    const card = state.card;
+    if (!card || state.build) return;
     const types = Array.from(document.querySelectorAll('input[name="type"]:checked'), (box) => Number(box.value));
     if (types.length === 0) {
       showError(null, text("noType"));
       return;
     }
+    const build = {card, types, workers: [], cancelled: false, cancel: null};
+    const cancelled = new Promise((resolve) => { build.cancel = () => resolve(null); });
+    state.build = build;
     forgetFonts();
     showError(null, null);
-    $("build").disabled = true;
     document.body.dataset.state = "building";
     const progress = $("progress");
     progress.max = types.length;
     setStatus("building", 0, types.length);
     await nextFrame();
-    const answers = await fontsOfTypes(types, (done) => {
+    if (build.cancelled) return;
+    const answers = await Promise.race([cancelled, fontsOfTypes(build, (done) => {
+      if (build.cancelled) return;
       progress.value = done;
       setStatus("building", done, types.length);
-    });
+    })]);
+    if (build.cancelled) return;
     const failed = answers.find((answer) => answer.error);
     if (failed) {
-      setStatus(null);
-      $("build").disabled = false;
-      showError(["stopped", state.card.name], failed.error);
+      state.build = null;
+      showError(["stopped", card.name], failed.error);
       return;
     }
-    const sets = answers.map((answer, index) => {
-      for (const file of answer.files) file.url = URL.createObjectURL(new Blob([file.bytes]));
-      return {type: types[index], lines: answer.lines, warnings: answer.warnings, files: answer.files};
-    });
+    const sets = answers.map((answer, index) => ({type: types[index], lines: answer.lines,
+                                                  warnings: answer.warnings, files: answer.files}));
+    let faces;
+    try {
+      faces = await Promise.all(sets.map(async (set) => {
+        const woff2 = set.files.find((file) => file.name.endsWith(".woff2"));
+        const face = new FontFace(familyOf(set.type), woff2.bytes);
+        await face.load();
+        return face;
+      }));
+    } catch (error) {
+      if (build.cancelled) return;
+      state.build = null;
+      showError(["stopped", card.name], String(error && error.message ? error.message : error));
+      return;
+    }
+    if (build.cancelled) return;
+    state.build = null;
+    for (const set of sets) for (const file of set.files) file.url = URL.createObjectURL(new Blob([file.bytes]));
+    for (const face of faces) document.fonts.add(face);
     progress.value = types.length;
     state.sets = sets;
+    state.faces = faces;
     state.zipUrl = URL.createObjectURL(zipOf(sets.flatMap((set) => set.files)));
     $("zip").href = state.zipUrl;
-    $("zip").download = state.card.name.replace(/\.[^.]*$/, "") + "-fonts.zip";
-    state.faces = await Promise.all(sets.map(async (set) => {
-      const woff2 = set.files.find((file) => file.name.endsWith(".woff2"));
-      const face = new FontFace(familyOf(set.type), woff2.bytes);
-      await face.load();
-      document.fonts.add(face);
-      return face;
-    }));
+    $("zip").download = card.name.replace(/\.[^.]*$/, "") + "-fonts.zip";
     renderWarnings();
     renderResults();
     setStatus("built", sets.length, sets.reduce((count, set) => count + set.files.length, 0));
-    $("build").disabled = false;
     document.body.dataset.state = "ready";
+    renderControls();
   }
 
   // The fonts of each type, in Web Workers: one type each, as many at once
@@ -363,8 +413,8 @@
   // the types' brotli compression (most of the time) runs side by side.
   // Where a browser starts no worker from a page on disk, the page itself
   // makes them, one type after another.
-  async function fontsOfTypes(types, progress) {
-    const card = state.card;
+  async function fontsOfTypes(build, progress) {
+    const {card, types} = build;
     let workers = [];
     try {
       const count = Math.min(types.length, Math.max(1, navigator.hardwareConcurrency || 2));
@@ -373,6 +423,7 @@
       for (const worker of workers) worker.terminate();
       workers = [];
     }
+    build.workers = workers;
     const answers = new Array(types.length);
     let done = 0;
     if (workers.length === 0) {
@@ -381,6 +432,7 @@
                              card.name, card.bytes);
         progress(++done);
         await nextFrame();
+        if (build.cancelled) return answers;
       }
       return answers;
     }
@@ -585,7 +637,10 @@ self.onmessage = async (event) => {
         setStatus(null);
         document.body.dataset.state = "waiting";
       }
-    }, (error) => showError(null, text("noEngine", error && error.message ? error.message : error)));
+    }, (error) => {
+      state.given++;  // a card being read waits for the engine no more
+      showError(null, text("noEngine", error && error.message ? error.message : error));
+    });
 
     // A file dropped beside the drop area must not replace the page.
     window.addEventListener("dragover", (event) => event.preventDefault());
@@ -603,7 +658,18 @@ self.onmessage = async (event) => {
     drop.addEventListener("drop", (event) => {
       event.preventDefault();
       drop.classList.remove("over");
-      if (event.dataTransfer.files.length) takeCard(event.dataTransfer.files[0]);
+      const files = event.dataTransfer.files;
+      if (!files.length) return;
+      // The file input shows the dropped card as the chosen one, and a
+      // card chosen there next is a change again.
+      try {
+        const chosen = new DataTransfer();
+        chosen.items.add(files[0]);
+        $("card").files = chosen.files;
+      } catch (error) {
+        $("card").value = "";
+      }
+      takeCard(files[0]);
     });
     $("build").addEventListener("click", () => makeFonts());
     $("preview-type").addEventListener("change", renderPreview);
