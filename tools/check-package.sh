@@ -9,8 +9,10 @@
 # it follows the package's README: in an empty folder holding only a card
 # image (the sample's), the documented command with the installed kit, for
 # every font type, must give the BDF font and tiles of the repository build
-# (BUILD_DIR/dotkiln) byte for byte, and for type 16 in batch mode, with the
-# real programs, a finished font that passes tools/check_finished_font.py.
+# (BUILD_DIR/dotkiln) byte for byte, and for type 16 in batch mode a
+# finished font that passes tools/check_finished_font.py; in batch mode with
+# nothing on the PATH, every type's TTF, OTB and WOFF2 (the kit's
+# configurations choose dotkiln's own builder).
 # Removes the package again unless it was installed before.
 #
 #   bash tools/check-package.sh BUILD_DIR SAMPLE_DIR
@@ -133,4 +135,11 @@ PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/check_kit_run.p
   dotkiln -batch -font_type 16 -image mycard.pce -config "$kit/dotkiln16.json"
 /usr/bin/python3 "$root/tools/check_finished_font.py" check \
   "$run/pcengine_16_V3.0.ttf" "$run/out16/pcengine16.bdf" "$run/out16/createttf.pe"
+# With -batch the kit's configurations need no other program: every type's
+# TTF, OTB and WOFF2 with nothing on the PATH.
+mkdir "$scratch/empty-path"
+for type in 12 16 12a8 16k12; do
+  PATH=$scratch/empty-path /usr/bin/python3 "$root/tools/check_kit_run.py" finished "$run" -- \
+    "$program" -batch -image mycard.pce -config "$kit/dotkiln$type.json"
+done
 echo "check-package: $deb installs, and its README's commands make the fonts"

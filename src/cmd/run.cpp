@@ -218,7 +218,10 @@ void conversion_run(const Options& options) {
         if (const std::string advice = installed_kit_advice(); !advice.empty()) stop.text += "\n" + advice;
       }
     } else if (stop.operation == "cannot start") {
-      const std::string advice = "install the program, or give its full path there";
+      // The way that needs no program at all, for a user who has none.
+      const std::string own_builder = "; or set " + key_text(run_file_row(FileKey::builder)) + " to \"" +
+                                      std::string(builder_dotkiln) + "\" there, whose builder needs no program";
+      const std::string advice = "install the program, or give its full path there" + own_builder;
       for (const RunFile& file : conversion.files) {
         if (file.row->role != FileRole::program) continue;
         std::string note = key_text(*file.row) + in_config;
@@ -231,7 +234,7 @@ void conversion_run(const Options& options) {
         // fontTools' own command is looked for where ttx is.
         if (file.row->key == FileKey::ttx && fonttools_beside(file.path) == stop.path) {
           stop.text += " (fontTools' own command, looked for beside " + note + "; install fontTools, or give the "
-                       "full path of ttx there, with fonttools beside it)";
+                       "full path of ttx there, with fonttools beside it" + own_builder + ")";
           noted = file.path;
           break;
         }

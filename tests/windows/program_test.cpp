@@ -318,7 +318,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "",
-       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       {"tracer in a missing folder",
        {.potrace = "C:\\no such folder\\potrace.exe"},
@@ -327,7 +327,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        "cannot start C:\\no such folder\\potrace.exe: " + not_found + " "
-       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       {"tracer only in the current folder",
        {.potrace = "potrace"},
@@ -337,7 +337,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        // Said as the configuration writes it.
        "cannot start potrace: " + not_found + " (the current folder is not searched; to use the one there, "
-       "write \".\\\\potrace.exe\") (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "write \".\\\\potrace.exe\") (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       {"batch file",
        {.potrace = "tools\\potrace.bat"},
@@ -346,7 +346,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        "cannot start tools\\potrace.bat: it is a batch file, which Windows runs through cmd.exe; name the program "
-       "itself (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "itself (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       {"command file through PATH",
        {.potrace = "potrace"},
@@ -355,7 +355,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        "cannot start potrace: it is a batch file, which Windows runs through cmd.exe; name the program itself "
-       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       // A batch file in the current folder is never suggested: it would be refused.
       {"only a batch file in the current folder",
@@ -364,7 +364,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "",
-       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       // "C:\tools\fontforge.exe" in JSON holds a tab and a form feed.
       {"FontForge named with single backslashes",
@@ -376,7 +376,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "cannot start C:\\tools\\fontforge.exe: " + not_found +
            " (\"batch\".\"fontForgeExe\" in dotkiln.json; the path holds a tab (\\t) and a form feed (\\f): a "
            "backslash in JSON begins an escape; write each one as \\\\, or use /; install the program, or give its "
-           "full path there)\n",
+           "full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       // A crash leaves an NTSTATUS value: shown in hexadecimal with its name.
       {"FontForge crashes",
