@@ -19,9 +19,9 @@ DevTools protocol, and in steps:
    fonts, and while they are made gives the sample card again: the page
    offers the sample's fonts only, byte for byte the command line's, under
    its name; a card dropped on the page is shown as the chosen file;
-5. gives a 256 KiB file of random bytes (the page warns and still makes the
-   fonts, of one type here) and a 5 MiB file (the page shows the size error
-   alone, makes nothing);
+5. after a build, gives files that are no card (a JPEG, 256 KiB of random
+   bytes, an empty file, one of 262145 bytes, one of 5 MiB): each is refused
+   when given, its error shown alone, Make disabled;
 6. switches the language to Japanese and back to English;
 7. fails on any request the page made that is not the page itself, data:
    or blob:, and on any error the page's script logged.
@@ -308,35 +308,37 @@ def check(page_path, dotkiln, kit_dir, card, work):
         problems.check(chosen == ["dropped.pce"], "after a drop of dropped.pce the page's file input holds %s" % chosen)
         problems.check("dropped.pce" in text_of(page, "found"), "the page does not show the dropped card")
 
-        step("5. a file of random bytes, then a file too large")
-        noise = os.path.join(work, "noise.pce")
-        with open(noise, "wb") as f:
-            f.write(random.Random(24).randbytes(256 * 1024))
-        set_file(page, noise)
-        page.wait_for(state_in("surveyed", "error"), 60)
-        # One type is enough to see the warning.
+        step("5. files that are no card, given after a build")
+        # The dropped card (blank) makes its fonts, of one type: the errors
+        # that follow must stand alone.
         choose_types(page, 0)
         page.evaluate('document.getElementById("build").click()')
         page.wait_for(state_in("ready", "error"), BUILD_TIMEOUT)
-        warnings = text_of(page, "warnings")
-        print(warnings.strip().splitlines()[0] if warnings.strip() else "(no warning)")
-        problems.check("noise.pce: the first kanji glyph" in warnings and "is not blank" in warnings,
-                       "the page does not warn of the random file; it shows:\n" + warnings)
-        large = os.path.join(work, "large.pce")
-        with open(large, "wb") as f:
-            f.write(bytes(5 * 1024 * 1024))
-        set_file(page, large)
-        page.wait_for(state_in("error", "surveyed"), 60)
-        error = text_of(page, "error")
-        print(error)
-        problems.check("large.pce: the file holds 5242880 bytes" in error,
-                       "the page does not show the size error of a 5 MiB file; it shows:\n" + error)
-        problems.check(page.evaluate('document.getElementById("build").disabled'),
-                       "the page offers to make fonts of a file too large")
-        problems.check(not text_of(page, "progress-text").strip() and not text_of(page, "warnings").strip()
-                       and page.evaluate('document.getElementById("results").hidden'),
-                       "the error of a file too large after a build is not alone: the page also shows %r, %r"
-                       % (text_of(page, "progress-text"), text_of(page, "warnings")))
+        problems.check(page.evaluate("document.body.dataset.state") == "ready",
+                       "the page made no fonts of a blank card: %s" % text_of(page, "error"))
+        no_cards = [
+            ("photo.jpg", b"\xff\xd8\xff\xe0" + bytes(730620), "photo.jpg is not a System Card image: it is a JPEG picture"),
+            ("noise.pce", random.Random(24).randbytes(256 * 1024),
+             "noise.pce is not a System Card image: its first kanji"),
+            ("empty.pce", b"", "empty.pce is not a System Card image: it is empty"),
+            ("long.pce", bytes(256 * 1024 + 1), "long.pce is not a System Card image: it holds 262145 bytes"),
+            ("large.pce", bytes(5 * 1024 * 1024), "large.pce: the file holds 5242880 bytes"),
+        ]
+        for name, data, words in no_cards:
+            path = os.path.join(work, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            set_file(page, path)
+            page.wait_for(state_in("error", "surveyed"), 60)
+            error = text_of(page, "error")
+            print(error.replace("\n", " "))
+            problems.check(words in error, "the page does not refuse %s as it should; it shows:\n%s" % (name, error))
+            problems.check(page.evaluate('document.getElementById("build").disabled'),
+                           "the page offers to make fonts of %s" % name)
+            problems.check(not text_of(page, "progress-text").strip() and not text_of(page, "warnings").strip()
+                           and page.evaluate('document.getElementById("results").hidden'),
+                           "the error of %s is not alone: the page also shows %r, %r"
+                           % (name, text_of(page, "progress-text"), text_of(page, "warnings")))
 
         step("6. the language, Japanese and back to English")
         shown = {}

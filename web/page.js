@@ -44,7 +44,6 @@
       noType: "Choose at least one font type.",
       stopped: "No fonts were made from {0}:",
       tooLarge: "{0}: the file holds {1} bytes, far more than a System Card image (262144 bytes): choose the dump of a System Card, not a CD image.",
-      empty: "{0} is empty: a System Card image is the card's dump of 256 KiB (262144 bytes).",
       unreadable: "{0} cannot be read: {1}",
       warningOf: "Font type {0}: ",
       gridAt: "At {0} px ({1})",
@@ -92,7 +91,6 @@
       noType: "フォントの種類を一つ以上選んでください。",
       stopped: "{0} からフォントを作れませんでした：",
       tooLarge: "{0}：ファイルは {1} バイトあり、System Card のイメージ（262144 バイト）よりずっと大きいです。CD のイメージではなく System Card のダンプを選んでください。",
-      empty: "{0} は空のファイルです。システムカードのイメージは、カードを吸い出した 256 KiB（262144 バイト）のファイルです。",
       unreadable: "{0} を読めません：{1}",
       warningOf: "フォントの種類 {0}：",
       gridAt: "{0} px（{1}）",
@@ -311,10 +309,6 @@
     renderSurvey();
     showError(null, null);
     document.body.dataset.state = "reading";
-    if (file.size === 0) {
-      showError(null, text("empty", file.name));
-      return;
-    }
     if (file.size > READ_LIMIT) {
       showError(null, text("tooLarge", file.name, file.size));
       return;

@@ -13,6 +13,7 @@
 
 #include "fontbuild/card_fonts.hpp"
 #include "fontbuild/run_font_source.hpp"
+#include "glyphs/card_identity.hpp"
 #include "kit_files.hpp"
 #include "platform/stop.hpp"
 
@@ -56,10 +57,13 @@ PageAnswer* answer_of(Work&& work) {
 extern "C" {
 
 // What the card shows before any font is made: its size, "1" when a copier
-// header comes first (else "0"), and its version ("" when it has none).
+// header comes first (else "0"), and its version ("" when it has none); a
+// file that is no card is refused here, before the user asks for fonts.
 EMSCRIPTEN_KEEPALIVE PageAnswer* dotkiln_survey(const char* card_name, const char* card, std::size_t size) {
   return answer_of([&](PageAnswer& answer) {
-    const dotkiln::CardSurvey survey = dotkiln::survey_card(card_name, std::string(card, size));
+    const std::string bytes(card, size);
+    dotkiln::require_system_card(card_name, bytes);
+    const dotkiln::CardSurvey survey = dotkiln::survey_card(card_name, bytes);
     answer.lines = {std::to_string(survey.size), survey.copier_header ? "1" : "0", survey.version};
   });
 }
@@ -69,6 +73,7 @@ EMSCRIPTEN_KEEPALIVE PageAnswer* dotkiln_survey(const char* card_name, const cha
 EMSCRIPTEN_KEEPALIVE PageAnswer* dotkiln_fonts(const char* card_name, const char* card, std::size_t size, int type) {
   return answer_of([&](PageAnswer& answer) {
     if (type < 0 || type > 3) dotkiln::fatal_stop("no font type numbered " + std::to_string(type));
+    dotkiln::require_system_card(card_name, std::string(card, size));
     std::vector<dotkiln::CardFontSet> sets =
         dotkiln::card_fonts(card_name, std::string(card, size), dotkiln::page_kit(),
                             {static_cast<dotkiln::FontType>(type)}, dotkiln::fixed_font_date);

@@ -9,6 +9,7 @@
 #include "fontbuild/card_fonts.hpp"
 #include "fontbuild/run_font_source.hpp"
 #include "glyphs/card_checks.hpp"
+#include "glyphs/card_identity.hpp"
 #include "platform/buffered_writer.hpp"
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
@@ -117,6 +118,7 @@ std::string fonts_folder_of(const std::string& card) {
 void card_mode_run(const std::string& card) {
   const InterruptWatch interrupts;
   const Bytes image = read_card_image(card, {});
+  require_system_card(card, image);
   const CardKit kit = read_input_kit();
   const std::vector<FontType> types = {FontType::font12, FontType::font16, FontType::font12a8, FontType::font16k12};
   const std::string folder = fonts_folder_of(card);
