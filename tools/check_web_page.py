@@ -22,7 +22,9 @@ DevTools protocol, and in steps:
 5. after a build, gives files that are no card (a JPEG, 256 KiB of random
    bytes, an empty file, one of 262145 bytes, one of 5 MiB): each is refused
    when given, its error shown alone, Make disabled;
-6. switches the language to Japanese and back to English;
+6. switches the language to Japanese and back to English, and in Japanese
+   refuses a file that is no card and makes the fonts of one with no
+   English sentence on the page;
 7. fails on any request the page made that is not the page itself, data:
    or blob:, and on any error the page's script logged.
 
@@ -35,6 +37,7 @@ import json
 import os
 import pathlib
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -53,6 +56,8 @@ BUILD_TIMEOUT = 300  # seconds for the four types; about 20 here
 BUILD_SECONDS_OF_ONE_CARD = 8  # a little more than the four types take on an idle machine
 JAPANESE = "カードのデータはこのコンピューターの外に出ません"
 ENGLISH = "Your card never leaves this computer"
+# Three English words in a row: a sentence left untranslated.
+ENGLISH_SENTENCE = re.compile(r"[A-Za-z]{2,}(?:[ ,']+[A-Za-z]{2,}){2,}")
 
 
 class Problems:
@@ -103,6 +108,11 @@ def set_file(page, path):
     root = page.call("DOM.getDocument")["root"]["nodeId"]
     node = page.call("DOM.querySelector", nodeId=root, selector="#card")["nodeId"]
     page.call("DOM.setFileInputFiles", nodeId=node, files=[os.path.abspath(path)])
+
+
+def choose_language(page, language):
+    page.evaluate('(() => { const choice = document.getElementById("language"); choice.value = "%s";'
+                  ' choice.dispatchEvent(new Event("change")); })()' % language)
 
 
 def state_in(*states):
@@ -343,13 +353,27 @@ def check(page_path, dotkiln, kit_dir, card, work):
         step("6. the language, Japanese and back to English")
         shown = {}
         for language in ("ja", "en"):
-            page.evaluate('(() => { const choice = document.getElementById("language"); choice.value = "%s";'
-                          ' choice.dispatchEvent(new Event("change")); })()' % language)
+            choose_language(page, language)
             shown[language] = page.evaluate("document.body.innerText")
         problems.check(JAPANESE in shown["ja"] and ENGLISH not in shown["ja"],
                        "switched to Japanese, the page does not say %s" % JAPANESE)
         problems.check(ENGLISH in shown["en"] and JAPANESE not in shown["en"],
                        "switched back to English, the page does not say %s" % ENGLISH)
+        # In Japanese, every message in Japanese: a file that is no card, a
+        # card, its fonts made.
+        choose_language(page, "ja")
+        problems.check(page.evaluate("document.title").startswith("dotkiln：システムカード"),
+                       "in Japanese the page's title is " + page.evaluate("document.title"))
+        english = []
+        for path, final in ((os.path.join(work, "noise.pce"), "error"), (card, "ready")):
+            set_file(page, path)
+            page.wait_for(state_in("surveyed", "error"), 60)
+            if final == "ready":
+                page.evaluate('document.getElementById("build").click()')
+                page.wait_for(state_in("ready", "error"), BUILD_TIMEOUT)
+            english += ENGLISH_SENTENCE.findall(page.evaluate("document.body.innerText"))
+        problems.check(not english, "in Japanese the page shows English sentences: %s" % english[:5])
+        choose_language(page, "en")
 
         step("7. requests and errors the page caused")
         page.pump(0.5)

@@ -45,25 +45,34 @@
       stopped: "No fonts were made from {0}:",
       tooLarge: "{0}: the file holds {1} bytes, far more than a System Card image (262144 bytes): choose the dump of a System Card, not a CD image.",
       unreadable: "{0} cannot be read: {1}",
-      warningOf: "Font type {0}: ",
+      notCard: "{0} is not a System Card image: {1}. A System Card image is the 256 KiB dump of the card (262144 bytes, or 262656 with a copier header): choose that file.",
+      "fault empty": "it is empty",
+      "fault jpeg": "it is a JPEG picture",
+      "fault png": "it is a PNG picture",
+      "fault zip": "it is a ZIP archive; extract the card's dump from it first",
+      "fault empty zip": "it is an empty ZIP archive",
+      "fault hucard size": "its {1} bytes are the size of a HuCard game of {2} KiB, not of the System Card",
+      "fault size": "it holds {1} bytes",
+      "fault copies differ": "it holds {1} bytes, and its 256 KiB parts are not the same card dumped again",
+      "fault first kanji": "its first kanji (the ideographic space, blank on every System Card) is not blank, so it may be a HuCard game or another ROM of the same size",
       gridAt: "At {0} px ({1})",
       ownSize: "the font's own size",
       times: "{0} times",
       noEngine: "The converter could not start in this browser: {0}",
     },
     ja: {
-      title: "dotkiln: System Card の漢字フォントをフォントファイルに",
+      title: "dotkiln：システムカードの漢字フォントをフォントファイルに",
       language: "言語",
       private: "カードのデータはこのコンピューターの外に出ません。フォントはブラウザーの中で作られ、どこにも送信されません。",
-      cardHeading: "1. System Card のイメージ",
+      cardHeading: "1. システムカードのイメージ",
       dropHint: "カードのダンプ（256 KiB の .pce ファイル）をここにドロップするか、選んでください：",
       chooseLabel: "カードイメージのファイル",
       typesHeading: "2. フォントの種類",
       typesLegend: "作るフォントの種類",
-      type12: "12 ドットの漢字、6×12 の ANK",
-      type16: "16 ドットの漢字、8×16 の ANK",
-      type12a8: "12 ドットの漢字、8×12 の ANK",
-      type16k12: "12 ドットの漢字を 16 ドットの枠に",
+      type12: "12ドットの漢字、6×12 の ANK（半角文字）",
+      type16: "16ドットの漢字、8×16 の ANK（半角文字）",
+      type12a8: "12ドットの漢字、8×12 の ANK（半角文字）",
+      type16k12: "12ドットの漢字を16ドットの枠に",
       build: "フォントを作る",
       resultsHeading: "3. できたフォント",
       zip: "すべてのファイルをダウンロード（zip）",
@@ -73,12 +82,12 @@
       previewNote: "各フォントは、その WOFF2 ファイルからブラウザーが描いています。",
       previewType: "表示するフォント",
       previewText: "試す文字列",
-      notices: "告知：このページに含まれるものとそのライセンス",
-      noticesIntro: "dotkiln は MIT ライセンスです。このページには、emscripten で WebAssembly にした dotkiln の中核、Google の woff2 と brotli ライブラリ、dotkiln の入力キットの自由なファイルが含まれます。それぞれの告知を以下に示します。",
+      notices: "ライセンス表記：このページに含まれるものとそのライセンス",
+      noticesIntro: "dotkiln は MIT ライセンスです。このページには、emscripten で WebAssembly にした dotkiln のコア部分、Google の woff2 と brotli ライブラリ、dotkiln の入力キットの自由に使えるファイルが含まれます。それぞれのライセンス表記を以下に示します。",
       fileLabel: "ファイル",
       sizeLabel: "サイズ",
       bytes: "{0} バイト",
-      headerLabel: "コピー機ヘッダー",
+      headerLabel: "コピーツールのヘッダー",
       headerYes: "ROM の前の 512 バイト（読み飛ばします）",
       headerNo: "なし",
       versionLabel: "バージョン",
@@ -90,9 +99,18 @@
       built: "完了：{0} 種類、{1} ファイル。",
       noType: "フォントの種類を一つ以上選んでください。",
       stopped: "{0} からフォントを作れませんでした：",
-      tooLarge: "{0}：ファイルは {1} バイトあり、System Card のイメージ（262144 バイト）よりずっと大きいです。CD のイメージではなく System Card のダンプを選んでください。",
+      tooLarge: "{0}：ファイルは {1} バイトあり、システムカードのイメージ（262144 バイト）よりずっと大きいです。CD のイメージではなく、システムカードのダンプを選んでください。",
       unreadable: "{0} を読めません：{1}",
-      warningOf: "フォントの種類 {0}：",
+      notCard: "{0} はシステムカードのイメージではありません（{1}）。システムカードのイメージは、カードを吸い出した 256 KiB のファイル（262144 バイト、コピーツールのヘッダー付きなら 262656 バイト）です。そのファイルを選んでください。",
+      "fault empty": "空のファイルです",
+      "fault jpeg": "JPEG 画像です",
+      "fault png": "PNG 画像です",
+      "fault zip": "ZIP ファイルです。先にカードのダンプを取り出してください",
+      "fault empty zip": "空の ZIP ファイルです",
+      "fault hucard size": "{1} バイトは {2} KiB の HuCARD ゲームの大きさで、システムカードの大きさではありません",
+      "fault size": "{1} バイトあります",
+      "fault copies differ": "{1} バイトあり、256 KiB ずつの部分が同じカードの繰り返しになっていません",
+      "fault first kanji": "最初の漢字（全角スペース。どのシステムカードでも空白です）が空白ではありません。HuCARD のゲームか、同じ大きさの別の ROM かもしれません",
       gridAt: "{0} px（{1}）",
       ownSize: "フォント本来の大きさ",
       times: "{0} 倍",
@@ -125,9 +143,12 @@
     workerUrl: null,
   };
 
+  // A text in the chosen language; an argument that is itself [key, ...]
+  // is a text too.
   function text(key, ...args) {
     const table = TEXTS[state.language];
-    return (table[key] ?? TEXTS.en[key]).replace(/\{(\d)\}/g, (_, n) => String(args[Number(n)]));
+    const shown = args.map((arg) => Array.isArray(arg) ? text(...arg) : arg);
+    return (table[key] ?? TEXTS.en[key]).replace(/\{(\d)\}/g, (_, n) => String(shown[Number(n)]));
   }
 
   // --- the engine ------------------------------------------------------------
@@ -192,12 +213,14 @@
     for (const box of document.querySelectorAll('input[name="type"]')) box.disabled = state.build !== null;
   }
 
+  // An error is the page's own text ([key, ...arguments], shown in the
+  // chosen language), or the converter's, behind the page's lead.
   function renderError() {
     const box = $("error");
     box.hidden = state.error === null;
     if (state.error) {
       const lead = state.error.lead ? text(...state.error.lead) + "\n" : "";
-      box.textContent = lead + state.error.text;
+      box.textContent = lead + (Array.isArray(state.error.text) ? text(...state.error.text) : state.error.text);
     }
   }
 
@@ -223,12 +246,11 @@
   function renderWarnings() {
     const list = $("warnings");
     list.textContent = "";
-    for (const set of state.sets) {
-      for (const warning of set.warnings) {
-        const item = document.createElement("li");
-        item.textContent = text("warningOf", TYPE_NAMES[set.type]) + warning;
-        list.append(item);
-      }
+    // Each warning once: they are the card's, and the types share them.
+    for (const warning of new Set(state.sets.flatMap((set) => set.warnings))) {
+      const item = document.createElement("li");
+      item.textContent = warning;
+      list.append(item);
     }
   }
 
@@ -265,6 +287,7 @@
   function applyLanguage(language) {
     state.language = TEXTS[language] ? language : "en";
     document.documentElement.lang = state.language;
+    document.title = text("title");
     $("language").value = state.language;
     for (const element of document.querySelectorAll("[data-text]")) element.textContent = text(element.dataset.text);
     if (state.status) $("progress-text").textContent = text(...state.status);
@@ -310,7 +333,7 @@
     showError(null, null);
     document.body.dataset.state = "reading";
     if (file.size > READ_LIMIT) {
-      showError(null, text("tooLarge", file.name, file.size));
+      showError(null, ["tooLarge", file.name, file.size]);
       return;
     }
     setStatus("reading", file.name);
@@ -318,14 +341,19 @@
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      if (current()) showError(null, text("unreadable", file.name, error.message));
+      if (current()) showError(null, ["unreadable", file.name, error.message]);
       return;
     }
     if (!state.engine) await engineReady;
     if (!current() || !state.engine) return;
     const answer = ask(state.engine, state.engine._dotkiln_survey, file.name, bytes);
     if (answer.error) {
-      showError(["stopped", file.name], answer.error);
+      // A file that is no card, in the page's words: the fault's name and the size.
+      const [fault, size] = answer.lines;
+      if (fault === "too large") showError(null, ["tooLarge", file.name, Number(size)]);
+      else if (fault !== undefined && TEXTS.en["fault " + fault] !== undefined)
+        showError(null, ["notCard", file.name, ["fault " + fault, file.name, Number(size), Math.floor(Number(size) / 8192) * 8]]);
+      else showError(["stopped", file.name], answer.error);
       return;
     }
     state.card = {name: file.name, bytes};
@@ -343,7 +371,7 @@
     if (!card || state.build) return;
     const types = Array.from(document.querySelectorAll('input[name="type"]:checked'), (box) => Number(box.value));
     if (types.length === 0) {
-      showError(null, text("noType"));
+      showError(null, ["noType"]);
       return;
     }
     const build = {card, types, workers: [], cancelled: false, cancel: null};
@@ -633,7 +661,7 @@ self.onmessage = async (event) => {
       }
     }, (error) => {
       state.given++;  // a card being read waits for the engine no more
-      showError(null, text("noEngine", error && error.message ? error.message : error));
+      showError(null, ["noEngine", error && error.message ? error.message : String(error)]);
     });
 
     // A file dropped beside the drop area must not replace the page.

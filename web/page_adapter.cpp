@@ -58,11 +58,20 @@ extern "C" {
 
 // What the card shows before any font is made: its size, "1" when a copier
 // header comes first (else "0"), and its version ("" when it has none); a
-// file that is no card is refused here, before the user asks for fonts.
+// file that is no card is refused here, before the user asks for fonts: the
+// error, and as lines the fault's name and the size, for the page's words.
 EMSCRIPTEN_KEEPALIVE PageAnswer* dotkiln_survey(const char* card_name, const char* card, std::size_t size) {
   return answer_of([&](PageAnswer& answer) {
     const std::string bytes(card, size);
-    dotkiln::require_system_card(card_name, bytes);
+    if (const std::string fault = dotkiln::card_fault(bytes); !fault.empty()) {
+      try {
+        dotkiln::require_system_card(card_name, bytes);
+      } catch (const dotkiln::Stop& stop) {
+        answer.error = stop.text;
+      }
+      answer.lines = {fault, std::to_string(size)};
+      return;
+    }
     const dotkiln::CardSurvey survey = dotkiln::survey_card(card_name, bytes);
     answer.lines = {std::to_string(survey.size), survey.copier_header ? "1" : "0", survey.version};
   });

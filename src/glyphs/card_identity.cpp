@@ -15,13 +15,13 @@ namespace {
 // Kinds of file people give by mistake, by their first bytes.
 struct KnownKind {
   std::string_view magic;
-  const char* what;
+  const char* fault;
 };
 constexpr KnownKind known_kinds[] = {
-    {"\xFF\xD8\xFF", "it is a JPEG picture"},
-    {"\x89PNG\r\n\x1A\n", "it is a PNG picture"},
-    {"PK\x03\x04", "it is a ZIP archive: extract the card's dump from it first"},
-    {"PK\x05\x06", "it is an empty ZIP archive"},
+    {"\xFF\xD8\xFF", "jpeg"},
+    {"\x89PNG\r\n\x1A\n", "png"},
+    {"PK\x03\x04", "zip"},
+    {"PK\x05\x06", "empty zip"},
 };
 
 // The size of a card dumped `copies` times, with a copier header or not.
@@ -45,39 +45,54 @@ bool first_kanji_blank(std::string_view rom, FontType type) {
   return record.find_first_not_of('\0') == std::string_view::npos;
 }
 
-// Why `card` is not a card image, or empty when it is one.
-std::string why_not_a_card(const Bytes& card) {
-  const std::string_view bytes(card);
-  if (bytes.empty()) return "it is empty";
-  for (const KnownKind& kind : known_kinds) {
-    if (bytes.starts_with(kind.magic)) return kind.what;
-  }
-  const std::size_t size = bytes.size();
-  if (!card_dump_size(size)) {
-    // HuCard games are whole 8 KiB banks, often behind the same header.
-    const std::size_t rom = size % rom_bank_size == copier_header_size ? size - copier_header_size : size;
-    if (rom % rom_bank_size == 0 && rom > 0)
-      return "its " + std::to_string(size) + " bytes are the size of a HuCard game of " + std::to_string(rom / 1024) +
-             " KiB, not of the System Card";
-    return "it holds " + std::to_string(size) + " bytes";
-  }
-  const std::string_view rom = has_copier_header(size) ? bytes.substr(copier_header_size) : bytes;
-  if (!repeats_first_copy(rom))
+// HuCard games are whole 8 KiB banks, often behind the same header: the KiB
+// of the game, or 0 when the size is no game's.
+std::size_t game_kib(std::size_t size) {
+  const std::size_t rom = size % rom_bank_size == copier_header_size ? size - copier_header_size : size;
+  return rom % rom_bank_size == 0 ? rom / 1024 : 0;
+}
+
+// The words of each fault.
+std::string why_not_a_card(const std::string& fault, std::size_t size) {
+  if (fault == "empty") return "it is empty";
+  if (fault == "jpeg") return "it is a JPEG picture";
+  if (fault == "png") return "it is a PNG picture";
+  if (fault == "zip") return "it is a ZIP archive: extract the card's dump from it first";
+  if (fault == "empty zip") return "it is an empty ZIP archive";
+  if (fault == "hucard size")
+    return "its " + std::to_string(size) + " bytes are the size of a HuCard game of " + std::to_string(game_kib(size)) +
+           " KiB, not of the System Card";
+  if (fault == "copies differ")
     return "it holds " + std::to_string(size) + " bytes, and its 256 KiB parts are not the same card dumped again";
-  if (!first_kanji_blank(rom, FontType::font12) || !first_kanji_blank(rom, FontType::font16))
+  if (fault == "first kanji")
     return "its first kanji (the ideographic space, blank on every System Card) is not blank: it may be a HuCard "
            "game or another ROM of the same size";
-  return {};
+  return "it holds " + std::to_string(size) + " bytes";
 }
 
 }  // namespace
 
+std::string card_fault(const Bytes& card) {
+  const std::string_view bytes(card);
+  if (bytes.empty()) return "empty";
+  if (bytes.size() > card_size_limit()) return "too large";
+  for (const KnownKind& kind : known_kinds) {
+    if (bytes.starts_with(kind.magic)) return kind.fault;
+  }
+  const std::size_t size = bytes.size();
+  if (!card_dump_size(size)) return game_kib(size) > 0 ? "hucard size" : "size";
+  const std::string_view rom = has_copier_header(size) ? bytes.substr(copier_header_size) : bytes;
+  if (!repeats_first_copy(rom)) return "copies differ";
+  if (!first_kanji_blank(rom, FontType::font12) || !first_kanji_blank(rom, FontType::font16)) return "first kanji";
+  return {};
+}
+
 void require_system_card(const std::string& card_name, const Bytes& card) {
-  if (card.size() > card_size_limit()) card_too_large_stop(card_name, card.size(), {});
-  const std::string why = why_not_a_card(card);
-  if (why.empty()) return;
-  error_stop(shown_path(card_name) + " is not a System Card image: " + why + ". A System Card image is the 256 KiB "
-             "dump of the card (" + std::to_string(card_size) + " bytes, or " +
+  const std::string fault = card_fault(card);
+  if (fault.empty()) return;
+  if (fault == "too large") card_too_large_stop(card_name, card.size(), {});
+  error_stop(shown_path(card_name) + " is not a System Card image: " + why_not_a_card(fault, card.size()) +
+             ". A System Card image is the 256 KiB dump of the card (" + std::to_string(card_size) + " bytes, or " +
              std::to_string(card_size + copier_header_size) + " with a copier header): give that file");
 }
 

@@ -9,6 +9,12 @@
 
 namespace dotkiln {
 
+// What keeps a file from being a card image, by name: "" when it is one, or
+// "empty", "jpeg", "png", "zip", "empty zip", "hucard size", "size",
+// "copies differ", "first kanji", "too large". The web page says each in
+// the user's language.
+std::string card_fault(const Bytes& card);
+
 // Stops with an error (exit status 1) unless `card` is a System Card image:
 // 256 KiB, or 512 bytes more with a copier header, or that card dumped more
 // than once over (the same 256 KiB repeated), with its first kanji of both
