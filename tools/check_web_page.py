@@ -10,9 +10,12 @@ DevTools protocol, and in steps:
 1. makes the command line's fonts: `DOTKILN -batch` with dotkiln's own
    builder, "batch"."otb" and "batch"."woff2", with KIT_DIR's configuration
    of each font type (written into WORK_DIR), on CARD;
-2. sets CARD on the page's file input, checks what the page found, makes all
-   four types, downloads every file it offers and its zip, and compares each
-   byte for byte with the command line's;
+2. in a 1366x650 window, sets CARD on the page's file input, checks what
+   the page found, makes all four types, checks that the fonts and which
+   file to install where come into view with the keyboard's focus, and the
+   grids are hidden from screen readers behind a summary, downloads every
+   file it offers and its zip, and compares each byte for byte with the
+   command line's;
 3. compares each type's preview grid at the font's own size, in a
    screenshot, with the command line's BDF font (the specimen page's check);
 4. gives a second card (the sample with two glyphs changed) and makes its
@@ -254,6 +257,8 @@ def check(page_path, dotkiln, kit_dir, card, work):
             page.call(domain + ".enable")
         # The page's own language at first: English, so that switching shows both.
         page.call("Emulation.setLocaleOverride", locale="en-US")
+        # A small laptop's window: the fonts must still come into view.
+        page.call("Emulation.setDeviceMetricsOverride", width=1366, height=650, deviceScaleFactor=1, mobile=False)
         page.call("Page.navigate", url=page_url)
         page.wait_for(state_in("waiting", "error"), 60)
         problems.check(page.evaluate("document.body.dataset.state") == "waiting",
@@ -272,6 +277,20 @@ def check(page_path, dotkiln, kit_dir, card, work):
                        "the page made no fonts: %s" % text_of(page, "error"))
         problems.check(not text_of(page, "warnings").strip(),
                        "the page warns of the sample card: " + text_of(page, "warnings"))
+        view = page.evaluate('(() => { const heading = document.getElementById("results-heading");'
+                             ' const uses = document.getElementById("uses").getBoundingClientRect();'
+                             ' return {focused: document.activeElement === heading,'
+                             ' top: heading.getBoundingClientRect().top, bottom: uses.bottom, height: innerHeight,'
+                             ' uses: document.getElementById("uses").innerText,'
+                             ' hidden: document.getElementById("grids").getAttribute("aria-hidden"),'
+                             ' summary: document.getElementById("grids-summary").innerText}; })()')
+        problems.check(view["focused"] and -1 <= view["top"] and view["bottom"] <= view["height"],
+                       "the fonts made, the page does not bring them and what to do with them into view "
+                       "in a 1366x650 window: %s" % view)
+        problems.check(all(word in view["uses"] for word in (".ttf", "Windows", ".otb", "Linux", ".woff2", ".bdf", "ANK")),
+                       "the page does not say which file to install where: " + view["uses"])
+        problems.check(view["hidden"] == "true" and "glyphs" in view["summary"],
+                       "the preview grids are not hidden from screen readers behind a summary: %s" % view)
         compare_downloads(problems, page, work, expected, "the sample card")
         print("%d files compared with the command line's, and the zip" % len(expected))
 

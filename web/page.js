@@ -26,6 +26,12 @@
       previewNote: "Each font is drawn by your browser from its WOFF2 file.",
       previewType: "Font to show",
       previewText: "Text to try",
+      useTtf: "The .ttf file: install it on Windows (right-click, Install) and on macOS (double-click, Install Font).",
+      useOtb: "The .otb file: the bitmap font for Linux desktops (copy it into ~/.local/share/fonts); not for Windows, which draws it blank at other sizes.",
+      useWoff2: "The .woff2 file: for web pages, with @font-face.",
+      useBdf: "The .bdf file: for bitmap-font tools and editors.",
+      useAnk: "ANK is the card's half-width letters, digits and kana, which each font holds beside the kanji.",
+      gridsSummary: "Below, every one of the font's {0} glyphs at three sizes, labelled with its code point.",
       notices: "Notices: what this page holds, and its licences",
       noticesIntro: "dotkiln is under the MIT licence. This page holds dotkiln's core compiled to WebAssembly with emscripten, Google's woff2 and brotli libraries, and the free files of dotkiln's input kit; their notices follow.",
       fileLabel: "File",
@@ -82,6 +88,12 @@
       previewNote: "各フォントは、その WOFF2 ファイルからブラウザーが描いています。",
       previewType: "表示するフォント",
       previewText: "試す文字列",
+      useTtf: ".ttf ファイル：Windows（右クリックして「インストール」）と macOS（ダブルクリックして「フォントをインストール」）で使います。",
+      useOtb: ".otb ファイル：Linux のデスクトップ用のビットマップフォントです（~/.local/share/fonts にコピーします）。Windows では他の大きさで何も表示されないため使えません。",
+      useWoff2: ".woff2 ファイル：Web ページで @font-face と共に使います。",
+      useBdf: ".bdf ファイル：ビットマップフォントのツールやエディターで使います。",
+      useAnk: "ANK はカードの半角の英数字とカナのことで、どのフォントにも漢字と共に入っています。",
+      gridsSummary: "以下に、このフォントの {0} 字すべてを三つの大きさで、コードポイントを付けて示します。",
       notices: "ライセンス表記：このページに含まれるものとそのライセンス",
       noticesIntro: "dotkiln は MIT ライセンスです。このページには、emscripten で WebAssembly にした dotkiln のコア部分、Google の woff2 と brotli ライブラリ、dotkiln の入力キットの自由に使えるファイルが含まれます。それぞれのライセンス表記を以下に示します。",
       fileLabel: "ファイル",
@@ -428,6 +440,9 @@
     setStatus("built", sets.length, sets.reduce((count, set) => count + set.files.length, 0));
     document.body.dataset.state = "ready";
     renderControls();
+    // The fonts and what to do with them, in view and where the keyboard is.
+    $("results-heading").scrollIntoView({block: "start"});
+    $("results-heading").focus({preventScroll: true});
   }
 
   // The fonts of each type, in Web Workers: one type each, as many at once
@@ -585,10 +600,13 @@ self.onmessage = async (event) => {
     const set = state.sets.find((candidate) => String(candidate.type) === $("preview-type").value);
     if (!set) {
       line.textContent = "";
+      $("grids-summary").textContent = "";
       return;
     }
     const bdf = bdfGlyphs(set.files.find((file) => file.name.endsWith(".bdf")).bytes);
     const glyphs = bdf.glyphs.filter((glyph) => drawable(glyph.code));
+    // Screen readers get this line, not the grids' thousands of cells.
+    $("grids-summary").textContent = text("gridsSummary", glyphs.length);
     const pixels = bdf.height, family = '"' + familyOf(set.type) + '"';
     line.style.fontFamily = family;
     line.style.fontSize = 2 * pixels + "px";
