@@ -160,7 +160,8 @@ void card_mode_run(const std::string& card) {
       console_line("generated", path);
     }
   }
-  console_write("the fonts are in " + folder + "\n");
+  // Shown as the lines above show it, the system's separators.
+  console_write("the fonts are in " + clean_path(folder) + "\n");
 }
 
 }  // namespace dotkiln

@@ -589,6 +589,12 @@ TEST(RunFaults, OutputsThatNameAnInput) {
 TEST(RunFaults, SymbolicLinks_NeedsSymlinks) {
   if (testing::on_windows) GTEST_SKIP() << "making a symbolic link on Windows needs a right that tests do not have";
   run_cases({
+      // Reported missing, yet it cannot be made (as in a read-only folder):
+      // said so, not as the first tile's "No such file or directory".
+      {"tile folder that cannot be made",
+       [](Workspace& w) { w.link_to("gone", "nowhere/at-all"), w.config["pbmDir"] = "gone/pbm"; }, {}, 1,
+       "cannot make the folder gone/pbm (\"pbmDir\" in dotkiln.json): its folder takes no new files; run dotkiln "
+       "in a folder of your own, or set the key to one\n", expect_no_bdf},
       {"configuration is a link loop",
        [](Workspace& w) { w.config = nullptr, w.link_to("dotkiln.json", "dotkiln.json"); }, {}, 2,
        "open dotkiln.json: Too many levels of symbolic links" + from_config + "\n"},
