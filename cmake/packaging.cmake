@@ -20,9 +20,13 @@ if(WIN32)
   if(DOTKILN_WEB_PAGE)
     set(page_arguments --page ${DOTKILN_WEB_PAGE})
   endif()
+  # The zip's dotkiln.exe without its symbols: a third smaller, the same program.
+  set(stripped_exe ${PROJECT_BINARY_DIR}/zip/dotkiln.exe)
   add_custom_command(OUTPUT ${DOTKILN_WINDOWS_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/zip
+    COMMAND ${CMAKE_STRIP} -o ${stripped_exe} $<TARGET_FILE:dotkiln>
     COMMAND ${DOTKILN_PYTHON} ${PROJECT_SOURCE_DIR}/tools/ship/make_windows_zip.py ${page_arguments} ${DOTKILN_WINDOWS_ZIP}
-            $<TARGET_FILE:dotkiln> ${PROJECT_SOURCE_DIR}/docs/windows-README.txt ${PROJECT_SOURCE_DIR}/LICENSE
+            ${stripped_exe} ${PROJECT_SOURCE_DIR}/docs/windows-README.txt ${PROJECT_SOURCE_DIR}/LICENSE
             ${DOTKILN_KIT_OUTPUTS}
     DEPENDS dotkiln ${DOTKILN_KIT_OUTPUTS} ${PROJECT_SOURCE_DIR}/docs/windows-README.txt
             ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/tools/ship/make_windows_zip.py ${DOTKILN_KIT_SOURCES}

@@ -17,10 +17,8 @@ bash tools/checks/check-package.sh build "$sample"
 # Wine), run its tests under Wine, check it against the Linux build on the
 # sample, and follow the zip's README in a fresh Wine prefix.
 windows_start=$(date +%s)
-# The zip takes the page the Linux build made: it is the same file.
-page_option=()
-[ -f build/web/dotkiln.html ] && page_option=(-DDOTKILN_PREBUILT_WEB_PAGE="$PWD/build/web/dotkiln.html")
-bash tools/build-windows.sh "${page_option[@]}"
+# As README has it: the script gives the zip the page the Linux build made.
+bash tools/build-windows.sh
 # Wine now and then fails to start a test program at all (no output, ended
 # in 0.01 s, fine when run again): a failed test gets one more try.
 ctest --test-dir build-windows --output-on-failure -j 2 --repeat until-pass:2

@@ -26,6 +26,12 @@
       previewNote: "Each font is drawn by your browser from its WOFF2 file.",
       previewType: "Font to show",
       previewText: "Text to try",
+      useTtf: "The .ttf file: install it on Windows (right-click, Install) and on macOS (double-click, Install Font).",
+      useOtb: "The .otb file: the bitmap font for Linux desktops (copy it into ~/.local/share/fonts); not for Windows, which draws it blank at other sizes.",
+      useWoff2: "The .woff2 file: for web pages, with @font-face.",
+      useBdf: "The .bdf file: for bitmap-font tools and editors.",
+      useAnk: "ANK is the card's half-width letters, digits and kana, which each font holds beside the kanji.",
+      gridsSummary: "Below, every one of the font's {0} glyphs at three sizes, labelled with its code point.",
       notices: "Notices: what this page holds, and its licences",
       noticesIntro: "dotkiln is under the MIT licence. This page holds dotkiln's core compiled to WebAssembly with emscripten, Google's woff2 and brotli libraries, and the free files of dotkiln's input kit; their notices follow.",
       fileLabel: "File",
@@ -45,25 +51,34 @@
       stopped: "No fonts were made from {0}:",
       tooLarge: "{0}: the file holds {1} bytes, far more than a System Card image (262144 bytes): choose the dump of a System Card, not a CD image.",
       unreadable: "{0} cannot be read: {1}",
-      warningOf: "Font type {0}: ",
+      notCard: "{0} is not a System Card image: {1}. A System Card image is the 256 KiB dump of the card (262144 bytes, or 262656 with a copier header): choose that file.",
+      "fault empty": "it is empty",
+      "fault jpeg": "it is a JPEG picture",
+      "fault png": "it is a PNG picture",
+      "fault zip": "it is a ZIP archive; extract the card's dump from it first",
+      "fault empty zip": "it is an empty ZIP archive",
+      "fault hucard size": "its {1} bytes are the size of a HuCard game of {2} KiB, not of the System Card",
+      "fault size": "it holds {1} bytes",
+      "fault copies differ": "it holds {1} bytes, and its 256 KiB parts are not the same card dumped again",
+      "fault first kanji": "its first kanji (the ideographic space, blank on every System Card) is not blank, so it may be a HuCard game or another ROM of the same size",
       gridAt: "At {0} px ({1})",
       ownSize: "the font's own size",
       times: "{0} times",
       noEngine: "The converter could not start in this browser: {0}",
     },
     ja: {
-      title: "dotkiln: System Card の漢字フォントをフォントファイルに",
+      title: "dotkiln：システムカードの漢字フォントをフォントファイルに",
       language: "言語",
       private: "カードのデータはこのコンピューターの外に出ません。フォントはブラウザーの中で作られ、どこにも送信されません。",
-      cardHeading: "1. System Card のイメージ",
+      cardHeading: "1. システムカードのイメージ",
       dropHint: "カードのダンプ（256 KiB の .pce ファイル）をここにドロップするか、選んでください：",
       chooseLabel: "カードイメージのファイル",
       typesHeading: "2. フォントの種類",
       typesLegend: "作るフォントの種類",
-      type12: "12 ドットの漢字、6×12 の ANK",
-      type16: "16 ドットの漢字、8×16 の ANK",
-      type12a8: "12 ドットの漢字、8×12 の ANK",
-      type16k12: "12 ドットの漢字を 16 ドットの枠に",
+      type12: "12ドットの漢字、6×12 の ANK（半角文字）",
+      type16: "16ドットの漢字、8×16 の ANK（半角文字）",
+      type12a8: "12ドットの漢字、8×12 の ANK（半角文字）",
+      type16k12: "12ドットの漢字を16ドットの枠に",
       build: "フォントを作る",
       resultsHeading: "3. できたフォント",
       zip: "すべてのファイルをダウンロード（zip）",
@@ -73,12 +88,18 @@
       previewNote: "各フォントは、その WOFF2 ファイルからブラウザーが描いています。",
       previewType: "表示するフォント",
       previewText: "試す文字列",
-      notices: "告知：このページに含まれるものとそのライセンス",
-      noticesIntro: "dotkiln は MIT ライセンスです。このページには、emscripten で WebAssembly にした dotkiln の中核、Google の woff2 と brotli ライブラリ、dotkiln の入力キットの自由なファイルが含まれます。それぞれの告知を以下に示します。",
+      useTtf: ".ttf ファイル：Windows（右クリックして「インストール」）と macOS（ダブルクリックして「フォントをインストール」）で使います。",
+      useOtb: ".otb ファイル：Linux のデスクトップ用のビットマップフォントです（~/.local/share/fonts にコピーします）。Windows では他の大きさで何も表示されないため使えません。",
+      useWoff2: ".woff2 ファイル：Web ページで @font-face と共に使います。",
+      useBdf: ".bdf ファイル：ビットマップフォントのツールやエディターで使います。",
+      useAnk: "ANK はカードの半角の英数字とカナのことで、どのフォントにも漢字と共に入っています。",
+      gridsSummary: "以下に、このフォントの {0} 字すべてを三つの大きさで、コードポイントを付けて示します。",
+      notices: "ライセンス表記：このページに含まれるものとそのライセンス",
+      noticesIntro: "dotkiln は MIT ライセンスです。このページには、emscripten で WebAssembly にした dotkiln のコア部分、Google の woff2 と brotli ライブラリ、dotkiln の入力キットの自由に使えるファイルが含まれます。それぞれのライセンス表記を以下に示します。",
       fileLabel: "ファイル",
       sizeLabel: "サイズ",
       bytes: "{0} バイト",
-      headerLabel: "コピー機ヘッダー",
+      headerLabel: "コピーツールのヘッダー",
       headerYes: "ROM の前の 512 バイト（読み飛ばします）",
       headerNo: "なし",
       versionLabel: "バージョン",
@@ -90,9 +111,18 @@
       built: "完了：{0} 種類、{1} ファイル。",
       noType: "フォントの種類を一つ以上選んでください。",
       stopped: "{0} からフォントを作れませんでした：",
-      tooLarge: "{0}：ファイルは {1} バイトあり、System Card のイメージ（262144 バイト）よりずっと大きいです。CD のイメージではなく System Card のダンプを選んでください。",
+      tooLarge: "{0}：ファイルは {1} バイトあり、システムカードのイメージ（262144 バイト）よりずっと大きいです。CD のイメージではなく、システムカードのダンプを選んでください。",
       unreadable: "{0} を読めません：{1}",
-      warningOf: "フォントの種類 {0}：",
+      notCard: "{0} はシステムカードのイメージではありません（{1}）。システムカードのイメージは、カードを吸い出した 256 KiB のファイル（262144 バイト、コピーツールのヘッダー付きなら 262656 バイト）です。そのファイルを選んでください。",
+      "fault empty": "空のファイルです",
+      "fault jpeg": "JPEG 画像です",
+      "fault png": "PNG 画像です",
+      "fault zip": "ZIP ファイルです。先にカードのダンプを取り出してください",
+      "fault empty zip": "空の ZIP ファイルです",
+      "fault hucard size": "{1} バイトは {2} KiB の HuCARD ゲームの大きさで、システムカードの大きさではありません",
+      "fault size": "{1} バイトあります",
+      "fault copies differ": "{1} バイトあり、256 KiB ずつの部分が同じカードの繰り返しになっていません",
+      "fault first kanji": "最初の漢字（全角スペース。どのシステムカードでも空白です）が空白ではありません。HuCARD のゲームか、同じ大きさの別の ROM かもしれません",
       gridAt: "{0} px（{1}）",
       ownSize: "フォント本来の大きさ",
       times: "{0} 倍",
@@ -114,6 +144,8 @@
     typeNames: [],     // the font types by the number the engine gives them
     fontDate: null,    // the fonts' own date, a Date
     card: null,        // {name, bytes}
+    given: 0,          // counts the cards given: a card's reading ends early once another is given
+    build: null,       // the running build: {card, types, workers, cancelled, cancel}
     survey: null,      // {size, copierHeader, version}
     status: null,      // [text key, ...arguments] of the progress line
     error: null,       // {lead: [key, ...arguments] or null, text}
@@ -124,9 +156,12 @@
     workerUrl: null,
   };
 
+  // A text in the chosen language; an argument that is itself [key, ...]
+  // is a text too.
   function text(key, ...args) {
     const table = TEXTS[state.language];
-    return (table[key] ?? TEXTS.en[key]).replace(/\{(\d)\}/g, (_, n) => String(args[Number(n)]));
+    const shown = args.map((arg) => Array.isArray(arg) ? text(...arg) : arg);
+    return (table[key] ?? TEXTS.en[key]).replace(/\{(\d)\}/g, (_, n) => String(shown[Number(n)]));
   }
 
   // --- the engine ------------------------------------------------------------
@@ -175,15 +210,30 @@
   function showError(lead, message) {
     state.error = message === null ? null : {lead, text: message};
     renderError();
-    document.body.dataset.state = message === null ? document.body.dataset.state : "error";
+    if (message !== null) {
+      // The error alone: no progress of a build that is over.
+      setStatus(null);
+      $("progress").value = 0;
+      document.body.dataset.state = "error";
+    }
+    renderControls();
   }
 
+  // Make is there for a card and no running build; the types stay as they
+  // are while a build makes them.
+  function renderControls() {
+    $("build").disabled = !state.card || state.build !== null;
+    for (const box of document.querySelectorAll('input[name="type"]')) box.disabled = state.build !== null;
+  }
+
+  // An error is the page's own text ([key, ...arguments], shown in the
+  // chosen language), or the converter's, behind the page's lead.
   function renderError() {
     const box = $("error");
     box.hidden = state.error === null;
     if (state.error) {
       const lead = state.error.lead ? text(...state.error.lead) + "\n" : "";
-      box.textContent = lead + state.error.text;
+      box.textContent = lead + (Array.isArray(state.error.text) ? text(...state.error.text) : state.error.text);
     }
   }
 
@@ -209,12 +259,11 @@
   function renderWarnings() {
     const list = $("warnings");
     list.textContent = "";
-    for (const set of state.sets) {
-      for (const warning of set.warnings) {
-        const item = document.createElement("li");
-        item.textContent = text("warningOf", state.typeNames[set.type]) + warning;
-        list.append(item);
-      }
+    // Each warning once: they are the card's, and the types share them.
+    for (const warning of new Set(state.sets.flatMap((set) => set.warnings))) {
+      const item = document.createElement("li");
+      item.textContent = warning;
+      list.append(item);
     }
   }
 
@@ -251,6 +300,7 @@
   function applyLanguage(language) {
     state.language = TEXTS[language] ? language : "en";
     document.documentElement.lang = state.language;
+    document.title = text("title");
     $("language").value = state.language;
     for (const element of document.querySelectorAll("[data-text]")) element.textContent = text(element.dataset.text);
     if (state.status) $("progress-text").textContent = text(...state.status);
@@ -274,17 +324,29 @@
     renderResults();
   }
 
+  // Stops the running build, if any: its workers end, and what it made is
+  // never shown.
+  function cancelBuild() {
+    const build = state.build;
+    if (!build) return;
+    state.build = null;
+    build.cancelled = true;
+    for (const worker of build.workers) worker.terminate();
+    build.cancel();
+  }
+
   async function takeCard(file) {
+    const given = ++state.given;
+    const current = () => given === state.given;
+    cancelBuild();
     forgetFonts();
     state.card = null;
     state.survey = null;
     renderSurvey();
     showError(null, null);
-    $("build").disabled = true;
     document.body.dataset.state = "reading";
     if (file.size > READ_LIMIT) {
-      setStatus(null);
-      showError(null, text("tooLarge", file.name, file.size));
+      showError(null, ["tooLarge", file.name, file.size]);
       return;
     }
     setStatus("reading", file.name);
@@ -292,71 +354,96 @@
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
-      setStatus(null);
-      showError(null, text("unreadable", file.name, error.message));
+      if (current()) showError(null, ["unreadable", file.name, error.message]);
       return;
     }
     if (!state.engine) await engineReady;
+    if (!current() || !state.engine) return;
     const answer = ask(state.engine, state.engine._dotkiln_survey, file.name, bytes);
     if (answer.error) {
-      setStatus(null);
-      showError(["stopped", file.name], answer.error);
+      // A file that is no card, in the page's words: the fault's name and the size.
+      const [fault, size] = answer.lines;
+      if (fault === "too large") showError(null, ["tooLarge", file.name, Number(size)]);
+      else if (fault !== undefined && TEXTS.en["fault " + fault] !== undefined)
+        showError(null, ["notCard", file.name, ["fault " + fault, file.name, Number(size), Math.floor(Number(size) / 8192) * 8]]);
+      else showError(["stopped", file.name], answer.error);
       return;
     }
     state.card = {name: file.name, bytes};
     state.survey = {size: Number(answer.lines[0]), copierHeader: answer.lines[1] === "1", version: answer.lines[2]};
     renderSurvey();
     setStatus("ready");
-    $("build").disabled = false;
     document.body.dataset.state = "surveyed";
+    renderControls();
   }
 
+  // A build belongs to the card it was started for: its results, zip name
+  // and warnings are that card's, and a card given meanwhile cancels it.
   async function makeFonts() {
+    const card = state.card;
+    if (!card || state.build) return;
     const types = Array.from(document.querySelectorAll('input[name="type"]:checked'), (box) => Number(box.value));
     if (types.length === 0) {
-      showError(null, text("noType"));
+      showError(null, ["noType"]);
       return;
     }
+    const build = {card, types, workers: [], cancelled: false, cancel: null};
+    const cancelled = new Promise((resolve) => { build.cancel = () => resolve(null); });
+    state.build = build;
     forgetFonts();
     showError(null, null);
-    $("build").disabled = true;
     document.body.dataset.state = "building";
     const progress = $("progress");
     progress.max = types.length;
     setStatus("building", 0, types.length);
     await nextFrame();
-    const answers = await fontsOfTypes(types, (done) => {
+    if (build.cancelled) return;
+    const answers = await Promise.race([cancelled, fontsOfTypes(build, (done) => {
+      if (build.cancelled) return;
       progress.value = done;
       setStatus("building", done, types.length);
-    });
+    })]);
+    if (build.cancelled) return;
     const failed = answers.find((answer) => answer.error);
     if (failed) {
-      setStatus(null);
-      $("build").disabled = false;
-      showError(["stopped", state.card.name], failed.error);
+      state.build = null;
+      showError(["stopped", card.name], failed.error);
       return;
     }
-    const sets = answers.map((answer, index) => {
-      for (const file of answer.files) file.url = URL.createObjectURL(new Blob([file.bytes]));
-      return {type: types[index], lines: answer.lines, warnings: answer.warnings, files: answer.files};
-    });
+    const sets = answers.map((answer, index) => ({type: types[index], lines: answer.lines,
+                                                  warnings: answer.warnings, files: answer.files}));
+    let faces;
+    try {
+      faces = await Promise.all(sets.map(async (set) => {
+        const woff2 = set.files.find((file) => file.name.endsWith(".woff2"));
+        const face = new FontFace(familyOf(set.type), woff2.bytes);
+        await face.load();
+        return face;
+      }));
+    } catch (error) {
+      if (build.cancelled) return;
+      state.build = null;
+      showError(["stopped", card.name], String(error && error.message ? error.message : error));
+      return;
+    }
+    if (build.cancelled) return;
+    state.build = null;
+    for (const set of sets) for (const file of set.files) file.url = URL.createObjectURL(new Blob([file.bytes]));
+    for (const face of faces) document.fonts.add(face);
     progress.value = types.length;
     state.sets = sets;
+    state.faces = faces;
     state.zipUrl = URL.createObjectURL(zipOf(sets.flatMap((set) => set.files)));
     $("zip").href = state.zipUrl;
-    $("zip").download = state.card.name.replace(/\.[^.]*$/, "") + "-fonts.zip";
-    state.faces = await Promise.all(sets.map(async (set) => {
-      const woff2 = set.files.find((file) => file.name.endsWith(".woff2"));
-      const face = new FontFace(familyOf(set.type), woff2.bytes);
-      await face.load();
-      document.fonts.add(face);
-      return face;
-    }));
+    $("zip").download = card.name.replace(/\.[^.]*$/, "") + "-fonts.zip";
     renderWarnings();
     renderResults();
     setStatus("built", sets.length, sets.reduce((count, set) => count + set.files.length, 0));
-    $("build").disabled = false;
     document.body.dataset.state = "ready";
+    renderControls();
+    // The fonts and what to do with them, in view and where the keyboard is.
+    $("results-heading").scrollIntoView({block: "start"});
+    $("results-heading").focus({preventScroll: true});
   }
 
   // The fonts of each type, in Web Workers: one type each, as many at once
@@ -364,8 +451,8 @@
   // the types' brotli compression (most of the time) runs side by side.
   // Where a browser starts no worker from a page on disk, the page itself
   // makes them, one type after another.
-  async function fontsOfTypes(types, progress) {
-    const card = state.card;
+  async function fontsOfTypes(build, progress) {
+    const {card, types} = build;
     let workers = [];
     try {
       const count = Math.min(types.length, Math.max(1, navigator.hardwareConcurrency || 2));
@@ -374,6 +461,7 @@
       for (const worker of workers) worker.terminate();
       workers = [];
     }
+    build.workers = workers;
     const answers = new Array(types.length);
     let done = 0;
     if (workers.length === 0) {
@@ -382,6 +470,7 @@
                              card.name, card.bytes);
         progress(++done);
         await nextFrame();
+        if (build.cancelled) return answers;
       }
       return answers;
     }
@@ -514,10 +603,13 @@ self.onmessage = async (event) => {
     const set = state.sets.find((candidate) => String(candidate.type) === $("preview-type").value);
     if (!set) {
       line.textContent = "";
+      $("grids-summary").textContent = "";
       return;
     }
     const bdf = bdfGlyphs(set.files.find((file) => file.name.endsWith(".bdf")).bytes);
     const glyphs = bdf.glyphs.filter((glyph) => drawable(glyph.code));
+    // Screen readers get this line, not the grids' thousands of cells.
+    $("grids-summary").textContent = text("gridsSummary", glyphs.length);
     const pixels = bdf.height, family = '"' + familyOf(set.type) + '"';
     line.style.fontFamily = family;
     line.style.fontSize = 2 * pixels + "px";
@@ -605,7 +697,10 @@ self.onmessage = async (event) => {
         setStatus(null);
         document.body.dataset.state = "waiting";
       }
-    }, (error) => showError(null, text("noEngine", error && error.message ? error.message : error)));
+    }, (error) => {
+      state.given++;  // a card being read waits for the engine no more
+      showError(null, ["noEngine", error && error.message ? error.message : String(error)]);
+    });
 
     // A file dropped beside the drop area must not replace the page.
     window.addEventListener("dragover", (event) => event.preventDefault());
@@ -623,7 +718,18 @@ self.onmessage = async (event) => {
     drop.addEventListener("drop", (event) => {
       event.preventDefault();
       drop.classList.remove("over");
-      if (event.dataTransfer.files.length) takeCard(event.dataTransfer.files[0]);
+      const files = event.dataTransfer.files;
+      if (!files.length) return;
+      // The file input shows the dropped card as the chosen one, and a
+      // card chosen there next is a change again.
+      try {
+        const chosen = new DataTransfer();
+        chosen.items.add(files[0]);
+        $("card").files = chosen.files;
+      } catch (error) {
+        $("card").value = "";
+      }
+      takeCard(files[0]);
     });
     $("build").addEventListener("click", () => makeFonts());
     $("preview-type").addEventListener("change", renderPreview);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "glyphs/card_identity.hpp"
 #include "pipeline/card_fonts.hpp"
 #include "pipeline/run_font_source.hpp"
 #include "kit_files.hpp"
@@ -57,10 +58,22 @@ PageAnswer* answer_of(Work&& work) {
 extern "C" {
 
 // What the card shows before any font is made: its size, "1" when a copier
-// header comes first (else "0"), and its version ("" when it has none).
+// header comes first (else "0"), and its version ("" when it has none); a
+// file that is no card is refused here, before the user asks for fonts: the
+// error, and as lines the fault's name and the size, for the page's words.
 EMSCRIPTEN_KEEPALIVE PageAnswer* dotkiln_survey(const char* card_name, const char* card, std::size_t size) {
   return answer_of([&](PageAnswer& answer) {
-    const dotkiln::CardSurvey survey = dotkiln::survey_card(card_name, std::string(card, size));
+    const std::string bytes(card, size);
+    if (const std::string fault = dotkiln::card_fault(bytes); !fault.empty()) {
+      try {
+        dotkiln::require_system_card(card_name, bytes);
+      } catch (const dotkiln::Stop& stop) {
+        answer.error = stop.text;
+      }
+      answer.lines = {fault, std::to_string(size)};
+      return;
+    }
+    const dotkiln::CardSurvey survey = dotkiln::survey_card(card_name, bytes);
     answer.lines = {std::to_string(survey.size), survey.copier_header ? "1" : "0", survey.version};
   });
 }
@@ -82,6 +95,7 @@ EMSCRIPTEN_KEEPALIVE PageAnswer* dotkiln_fonts(const char* card_name, const char
   return answer_of([&](PageAnswer& answer) {
     if (type < 0 || static_cast<std::size_t>(type) >= dotkiln::font_types.size())
       dotkiln::fatal_stop("no font type numbered " + std::to_string(type));
+    dotkiln::require_system_card(card_name, std::string(card, size));
     std::vector<dotkiln::CardFontSet> sets =
         dotkiln::card_fonts(card_name, std::string(card, size), dotkiln::page_kit(),
                             {static_cast<dotkiln::FontType>(type)}, dotkiln::fixed_font_date);

@@ -9,6 +9,7 @@
 #include "pipeline/card_fonts.hpp"
 #include "pipeline/run_font_source.hpp"
 #include "glyphs/card_checks.hpp"
+#include "glyphs/card_identity.hpp"
 #include "platform/buffered_writer.hpp"
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
@@ -168,6 +169,7 @@ std::string fonts_folder_of(const std::string& card) {
 void card_mode_run(const std::string& card) {
   const InterruptWatch interrupts;
   const Bytes image = read_card_image(card, {});
+  require_system_card(card, image);
   const CardKit kit = read_input_kit();
   std::vector<FontType> types;
   for (const FontTypeRow& row : font_types) types.push_back(row.size);
@@ -217,7 +219,8 @@ void card_mode_run(const std::string& card) {
       console_line("generated", path);
     }
   }
-  console_write("the fonts are in " + folder + "\n");
+  // Shown as the lines above show it, the system's separators.
+  console_write("the fonts are in " + clean_path(folder) + "\n");
 }
 
 }  // namespace dotkiln

@@ -80,7 +80,7 @@ ParseResult parse_command_line(const std::vector<std::string>& args) {
     if (word.size() > 1 && word[0] == '/' && (find_option(word.substr(1)) != nullptr))
       hint = "options begin with a dash: -" + word.substr(1);
     result.stray_word = word;
-    return fail("not an option: " + quote_text(word) + " (" + hint + ")");
+    return fail("not an option: " + quote_path(word) + " (" + hint + ")");
   };
   std::size_t i = 0;
   while (i < args.size()) {

@@ -88,4 +88,17 @@ std::string quote_text(std::string_view text) {
   return out;
 }
 
+std::string quote_path(std::string_view path) {
+  std::string without_backslashes;
+  for (const char character : path) {
+    if (character != '\\') without_backslashes += character;
+  }
+  const std::string escaped = quote_text(without_backslashes);
+  // Escapes beyond the quotes around it: the text needs them all.
+  if (escaped.size() != without_backslashes.size() + 2) return quote_text(path);
+  std::string quoted(1, '"');
+  quoted.append(path).push_back('"');
+  return quoted;
+}
+
 }  // namespace dotkiln

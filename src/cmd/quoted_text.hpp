@@ -10,4 +10,9 @@ namespace dotkiln {
 // means a Unicode letter, mark, number, punctuation or symbol, or the ASCII space.
 std::string quote_text(std::string_view text);
 
+// A word that may be a path, in double quotes as the system writes it: its
+// backslashes single (D:\dumps, not D:\\dumps) unless it needs escapes for
+// other characters anyway, which quote_text then gives.
+std::string quote_path(std::string_view path);
+
 }  // namespace dotkiln

@@ -23,7 +23,10 @@
 #include "platform/console.hpp"
 #include "platform/file_io.hpp"
 #include "platform/output_guard.hpp"
+#include "platform/path_join.hpp"
 #include "platform/process_start.hpp"
+#include "platform/program_folder.hpp"
+#include "platform/temporary_folder.hpp"
 #include "platform/interrupt.hpp"
 #include "platform/stop.hpp"
 
@@ -149,9 +152,13 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   check_interrupt(conversion.interrupts);
   const Configuration& config = conversion.config;
   const std::string& tile_directory = config.tile_directory;
-  // Only a path reported missing is created; whether that worked shows when
-  // the first tile is written.
-  if (path_state(tile_directory) == PathState::missing) make_directories(tile_directory);
+  // Only a path reported missing is created. One that cannot be made (in a
+  // read-only folder, as the kit's may be) is said as such, not as the first
+  // tile's "path not found".
+  if (path_state(tile_directory) == PathState::missing && !make_directories(tile_directory))
+    error_stop("cannot make the folder " + shown_path(tile_directory) + " (" +
+               key_text(run_file_row(FileKey::tile_directory)) + " in " + shown_path(conversion.config_filename) +
+               "): its folder takes no new files; run dotkiln in a folder of your own, or set the key to one");
   // The BDF font takes the place of an earlier one only when it is complete.
   std::optional<BufferedWriter> bdf_writer;
   stop_on_failure(StopKind::error,
@@ -164,7 +171,13 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
   write_glyphs(conversion, glyphs, output);
 
   write_fontforge_script(conversion, glyphs.font_name, config.output_bdf, config.fontforge_script);
-  if (!options.batch) return;
+  if (!options.batch) {
+    // The last line says what the run made, as card mode's and -batch's do.
+    console_write("wrote the BDF font " + shown_path(clean_path(config.output_bdf)) + ", its tiles in " +
+                  shown_path(clean_path(tile_directory)) + " and the FontForge script " +
+                  shown_path(clean_path(config.fontforge_script)) + "\n");
+    return;
+  }
   const std::int64_t made_at = font_date(std::getenv("SOURCE_DATE_EPOCH"));
   const FontSource source =
       builds_in_memory ? run_font_source(conversion, glyphs.font_name, glyphs.bdf_header, written_glyphs, made_at)
@@ -203,7 +216,10 @@ void conversion_run(const Options& options) {
         if (const std::string advice = installed_kit_advice(); !advice.empty()) stop.text += "\n" + advice;
       }
     } else if (stop.operation == "cannot start") {
-      const std::string advice = "install the program, or give its full path there";
+      // The way that needs no program at all, for a user who has none.
+      const std::string own_builder = "; or set " + key_text(run_file_row(FileKey::builder)) + " to \"" +
+                                      std::string(builder_dotkiln) + "\" there, whose builder needs no program";
+      const std::string advice = "install the program, or give its full path there" + own_builder;
       for (const RunFile& file : conversion.files) {
         if (file.row->role != FileRole::program) continue;
         std::string note = key_text(*file.row) + in_config;
@@ -216,7 +232,7 @@ void conversion_run(const Options& options) {
         // fontTools' own command is looked for where ttx is.
         if (file.row->key == FileKey::ttx && fonttools_beside(file.path) == stop.path) {
           stop.text += " (fontTools' own command, looked for beside " + note + "; install fontTools, or give the "
-                       "full path of ttx there, with fonttools beside it)";
+                       "full path of ttx there, with fonttools beside it" + own_builder + ")";
           noted = file.path;
           break;
         }
@@ -238,6 +254,15 @@ void conversion_run(const Options& options) {
 
 namespace {
 
+// What to do when dotkiln.exe is opened from Explorer without one card.
+std::string explorer_words(const std::vector<std::string>& args) {
+  const std::string drop = "drop one card dump (a .pce file) onto dotkiln.exe\n";
+  // Opened from inside the zip, it runs alone in a temporary folder.
+  if (args.empty() && is_in_temporary_folder(program_folder()))
+    return "extract the whole zip first (right-click it, Extract All), then " + drop;
+  return drop;
+}
+
 // Card mode: exactly one argument, no option, naming an existing file.
 bool asks_for_card_mode(const std::vector<std::string>& args, const ParseResult& parsed) {
   return args.size() == 1 && parsed.outcome == ParseOutcome::error && parsed.stray_word == args[0] &&
@@ -247,6 +272,16 @@ bool asks_for_card_mode(const std::vector<std::string>& args, const ParseResult&
 int run_until_done(const std::string& program, const std::vector<std::string>& args) {
   ParseResult parsed = parse_command_line(args);
   const bool card_mode = asks_for_card_mode(args, parsed);
+  // In a window of its own, started from Explorer, anything but one card
+  // (no file, a folder, two files) gets the one thing to do there. A
+  // command with options (start dotkiln.exe -batch ...) is run as it is.
+  const bool only_files = std::none_of(args.begin(), args.end(), [](const std::string& arg) {
+    return arg.starts_with('-');
+  });
+  if (!card_mode && only_files && console_window_is_own()) {
+    error_write(explorer_words(args));
+    return exit_status(StopKind::fatal);
+  }
   if (!card_mode) {
     switch (parsed.outcome) {
       case ParseOutcome::help:

@@ -4,6 +4,7 @@
 // something that is not its own is in the way.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -91,19 +92,53 @@ TEST(CardMode, TheDroppedCardGivesTheCoresFontsAndASecondRunReplacesThem) {
   expect_fonts(dir, "mycard.pce", expected, "");
 }
 
-TEST(CardMode, AFileThatIsNoCardGivesTheWarningAndStillTheFonts) {
+TEST(CardMode, AFileThatIsNoCardIsRefusedBeforeAnythingIsWritten) {
+  const std::string sample = read_file(path_join(DOTKILN_SAMPLE_DIR, "system_card.pce"));
+  std::string noise(256 * 1024, '\0');
+  std::uint32_t seed = 24;
+  for (char& byte : noise) byte = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
+  std::string other_half = sample + sample;
+  other_half[256 * 1024 + 5] ^= 1;
+  const std::string what_a_card_is =
+      ". A System Card image is the 256 KiB dump of the card (262144 bytes, or 262656 with a copier header): give "
+      "that file\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string why;
+  } cases[] = {
+      {"photo.jpg", "\xFF\xD8\xFF\xE0" + std::string(730620, 'j'), "it is a JPEG picture"},
+      {"shot.png", "\x89PNG\r\n\x1A\n" + std::string(1000, 'p'), "it is a PNG picture"},
+      {"dumps.zip", "PK\x03\x04" + std::string(1000, 'z'), "it is a ZIP archive: extract the card's dump from it first"},
+      {"noise.pce", noise,
+       "its first kanji (the ideographic space, blank on every System Card) is not blank: it may be a HuCard game or "
+       "another ROM of the same size"},
+      {"empty.pce", "", "it is empty"},
+      {"long.pce", sample + '\0', "it holds 262145 bytes"},
+      {"game.pce", std::string(384 * 1024 + 512, '\0'),
+       "its 393728 bytes are the size of a HuCard game of 384 KiB, not of the System Card"},
+      {"twice.pce", other_half,
+       "it holds 524288 bytes, and its 256 KiB parts are not the same card dumped again"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir.file(c.name), c.bytes);
+    const auto before = snapshot(dir.path());
+    const testing::ProgramResult run = testing::run_dotkiln_program({c.name}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string(c.name) + " is not a System Card image: " + c.why + what_a_card_is);
+    EXPECT_TRUE(snapshot(dir.path()) == before);
+  }
+}
+
+// A card dumped twice over, behind a copier header, is that card.
+TEST(CardMode, ACardDumpedTwiceWithACopierHeaderGivesTheCardsFonts) {
   TempDir dir;
-  // Ink where each type's first kanji, the ideographic space, lies: no
-  // card's font looks so, and the rest blank keeps the outlines few.
-  std::string card(256 * 1024, '\0');
-  for (const FontTypeRow& font : font_types)
-    card.replace(static_cast<std::size_t>(font.glyph_start_offset), static_cast<std::size_t>(font.record_size),
-                 static_cast<std::size_t>(font.record_size), '\xFF');
-  write_file(dir.file("mycard.bin"), card);
-  expect_fonts(dir, "mycard.bin", core_files(card),
-               "warning: mycard.bin: the first kanji glyph (JIS 0x2121, the ideographic space) is not blank; the file "
-               "may not be a System Card image, may start with a header of another size, or may need another "
-               "-font_type\n");
+  const std::string card = read_file(path_join(DOTKILN_SAMPLE_DIR, "system_card.pce"));
+  write_file(dir.file("mycard.pce"), std::string(512, 'h') + card + card);
+  expect_fonts(dir, "mycard.pce", core_files(card), "");
 }
 
 TEST(CardMode, WhatCardModeDidNotMakeStopsTheRunBeforeAnythingIsWritten) {

@@ -185,18 +185,17 @@ TEST(InterruptAtOutput, BeforeTheFirstOutputTheRunMakesNothing_NeedsPosixSignals
 #endif
 }
 
-TEST(InterruptAtOutput, CardModeHeldOnItsWarningMakesNoFolder_NeedsPosixSignals) {
+TEST(InterruptAtOutput, CardModeHeldOnItsStopMakesNoFolder_NeedsPosixSignals) {
   if (testing::on_windows) GTEST_SKIP() << "POSIX signals and pipes";
 #ifndef _WIN32
   TempDir dir;
-  // No card's font: its first kanji is not blank, which card mode warns of
-  // before it makes its folder.
+  // No card: its first kanji is not blank, which card mode says before it
+  // makes its folder.
   write_file(dir.file("mycard.bin"), std::string(256 * 1024, '\xFF'));
   const auto before = snapshot(dir.path());
   const Ended run = interrupt_while_blocked({"mycard.bin"}, dir.path(), 2, SIGINT);
   EXPECT_EQ(run.status, 130);
-  EXPECT_TRUE(run.blocked_stream.starts_with("warning: mycard.bin: ")) << run.blocked_stream;
-  EXPECT_TRUE(run.blocked_stream.ends_with(interrupted_line)) << run.blocked_stream;
+  EXPECT_TRUE(run.blocked_stream.starts_with("mycard.bin is not a System Card image")) << run.blocked_stream;
   EXPECT_EQ(run.other_stream, "");
   EXPECT_EQ(snapshot(dir.path()), before);
 #endif

@@ -85,6 +85,11 @@ TEST(CommandLine, ReportsErrorsAndHelp) {
        "not an option: \"mycard.pce\" (every value follows its option, as in -image FILE)"},
       {{"/font_type", "16"}, ParseOutcome::error, "not an option: \"/font_type\" (options begin with a dash: -font_type)"},
       {{"-"}, ParseOutcome::error, "not an option: \"-\" (every value follows its option, as in -image FILE)"},
+      // A folder as Windows writes it; a word with a control character keeps its escapes.
+      {{"D:\\dumps"}, ParseOutcome::error,
+       "not an option: \"D:\\dumps\" (every value follows its option, as in -image FILE)"},
+      {{"D:\\new\tcards"}, ParseOutcome::error,
+       "not an option: \"D:\\\\new\\tcards\" (every value follows its option, as in -image FILE)"},
       {{"--", "-verbose"}, ParseOutcome::error,
        "not an option: \"-verbose\" (every value follows its option, as in -image FILE)"},
   };

@@ -336,7 +336,7 @@ TEST(RunFaults, MissingProgram) {
   run_cases({
       {"tracer", [](Workspace& w) { w.config["batch"]["potraceExe"] = "./no-potrace"; }, {"-batch"}, 2,
        "cannot start ./no-potrace: " + missing + " (\"batch\".\"potraceExe\" in dotkiln.json; install the "
-       "program, or give its full path there)\n"},
+       "program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n"},
   });
 }
 
@@ -348,13 +348,13 @@ TEST(RunFaults, MissingProgramAfterOthersRan_NeedsShellStandIns) {
       {"fonttools beside ttx", [](Workspace& w) { w.config["batch"]["woff2"] = "font.woff2"; }, {"-batch"}, 2,
        "cannot start ./fonttools: No such file or directory (fontTools' own command, looked for beside "
        "\"batch\".\"ttxExe\" in dotkiln.json; install fontTools, or give the full path of ttx there, with fonttools "
-       "beside it)\n"},
+       "beside it; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n"},
       // "C:\tools\fontforge.exe" in JSON: \t is a tab, \f a form feed.
       {"FontForge named with single backslashes",
        [](Workspace& w) { w.config["batch"]["fontForgeExe"] = "C:\tools\fontforge.exe"; }, {"-batch"}, 2,
        "cannot start C:\\tools\\fontforge.exe: No such file or directory (\"batch\".\"fontForgeExe\" in "
        "dotkiln.json; the path holds a tab (\\t) and a form feed (\\f): a backslash in JSON begins an escape; write "
-       "each one as \\\\, or use /; install the program, or give its full path there)\n"},
+       "each one as \\\\, or use /; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n"},
   });
 }
 
@@ -630,6 +630,12 @@ TEST(RunFaults, OutputsThatNameAnInput) {
 TEST(RunFaults, SymbolicLinks_NeedsSymlinks) {
   if (testing::on_windows) GTEST_SKIP() << "making a symbolic link on Windows needs a right that tests do not have";
   run_cases({
+      // Reported missing, yet it cannot be made (as in a read-only folder):
+      // said so, not as the first tile's "No such file or directory".
+      {"tile folder that cannot be made",
+       [](Workspace& w) { w.link_to("gone", "nowhere/at-all"), w.config["pbmDir"] = "gone/pbm"; }, {}, 1,
+       "cannot make the folder gone/pbm (\"pbmDir\" in dotkiln.json): its folder takes no new files; run dotkiln "
+       "in a folder of your own, or set the key to one\n", expect_no_bdf},
       {"configuration is a link loop",
        [](Workspace& w) { w.config = nullptr, w.link_to("dotkiln.json", "dotkiln.json"); }, {}, 2,
        "open dotkiln.json: Too many levels of symbolic links" + from_config + "\n"},
@@ -1053,7 +1059,7 @@ TEST(RunPlaces, TheUsersFilesStay_NeedsShellStandIns) {
 // Everything the programs need is found before the first write.
 TEST(RunPlaces, WhatTheProgramsNeedIsFoundFirst_NeedsPosixPrograms) {
   if (testing::on_windows) GTEST_SKIP() << "the Windows program tests check how programs are found there";
-  const std::string advice = " in dotkiln.json; install the program, or give its full path there)\n";
+  const std::string advice = " in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n";
   run_cases({
       {"the template missing", [](Workspace& w) { w.remove("template.sfd"); }, {"-batch"}, 2,
        "open template.sfd: No such file or directory" + from_key("\"data\".\"fontForgeTemplate\"") + "\n",

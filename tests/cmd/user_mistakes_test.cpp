@@ -167,6 +167,10 @@ void write_16_dot_inputs(const TempDir& dir, const std::string& font_type_key) {
 TEST(UserMistakes, AConfigurationKnowsItsFontType) {
   const std::string inputs_only = "ank8x16.bdf card.pce dotkiln16.json header16.bdf table.txt ";
   const std::string with_outputs = "ank8x16.bdf card.pce dotkiln16.json header16.bdf out16 table.txt ";
+  // The last line names what the run wrote, as the system writes paths.
+  const std::string wrote = "wrote the BDF font " + path_join("out16", "font.bdf") + ", its tiles in " +
+                            path_join("out16", "pbm") + " and the FontForge script " + path_join("out16", "font.pe") +
+                            "\n";
   const struct {
     std::string name;
     std::string key;
@@ -176,10 +180,10 @@ TEST(UserMistakes, AConfigurationKnowsItsFontType) {
     std::string err;
     std::string files;  // the working directory's entries afterwards
   } cases[] = {
-      {"the key alone", R"("fontType": "16", )", {}, 0, "font_type 16\nimage_filename card.pce\n", "",
+      {"the key alone", R"("fontType": "16", )", {}, 0, "font_type 16\nimage_filename card.pce\n" + wrote, "",
        with_outputs},
       {"the key and the same -font_type", R"("fontType": "16", )", {"-font_type", "16"}, 0,
-       "font_type 16\nimage_filename card.pce\n", "", with_outputs},
+       "font_type 16\nimage_filename card.pce\n" + wrote, "", with_outputs},
       {"-font_type naming another type", R"("fontType": "16", )", {"-font_type", "12"}, 2, "",
        "dotkiln16.json is made for font type 16 (\"fontType\"), but -font_type asks for 12: leave -font_type out, "
        "or give a configuration made for font type 12\n",

@@ -318,7 +318,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "",
-       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       {"tracer in a missing folder",
        {.potrace = "C:\\no such folder\\potrace.exe"},
@@ -327,7 +327,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        "cannot start C:\\no such folder\\potrace.exe: " + not_found + " "
-       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       {"tracer only in the current folder",
        {.potrace = "potrace"},
@@ -337,7 +337,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        // Said as the configuration writes it.
        "cannot start potrace: " + not_found + " (the current folder is not searched; to use the one there, "
-       "write \".\\\\potrace.exe\") (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "write \".\\\\potrace.exe\") (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       {"batch file",
        {.potrace = "tools\\potrace.bat"},
@@ -346,7 +346,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        "cannot start tools\\potrace.bat: it is a batch file, which Windows runs through cmd.exe; name the program "
-       "itself (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "itself (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       {"command file through PATH",
        {.potrace = "potrace"},
@@ -355,7 +355,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        {},
        "",
        "cannot start potrace: it is a batch file, which Windows runs through cmd.exe; name the program itself "
-       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "(\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       // A batch file in the current folder is never suggested: it would be refused.
       {"only a batch file in the current folder",
@@ -364,7 +364,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "",
        {},
        "",
-       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there)\n",
+       "cannot start potrace: " + not_found + " (\"batch\".\"potraceExe\" in dotkiln.json; install the program, or give its full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       // "C:\tools\fontforge.exe" in JSON holds a tab and a form feed.
       {"FontForge named with single backslashes",
@@ -376,7 +376,7 @@ TEST_F(BatchRun, FailedStepsStopTheRun) {
        "cannot start C:\\tools\\fontforge.exe: " + not_found +
            " (\"batch\".\"fontForgeExe\" in dotkiln.json; the path holds a tab (\\t) and a form feed (\\f): a "
            "backslash in JSON begins an escape; write each one as \\\\, or use /; install the program, or give its "
-           "full path there)\n",
+           "full path there; or set \"batch\".\"builder\" to \"dotkiln\" there, whose builder needs no program)\n",
        ""},
       // A crash leaves an NTSTATUS value: shown in hexadecimal with its name.
       {"FontForge crashes",
@@ -596,7 +596,8 @@ TEST(CommandLine, ArgumentsArriveAsTyped) {
   } cases[] = {
       {{"-config", "設定　ファイル.json", "-image", "カード 日本.pce"},
        0,
-       "json_filename 設定　ファイル.json\nfont_type 12\nimage_filename カード 日本.pce\n",
+       "json_filename 設定　ファイル.json\nfont_type 12\nimage_filename カード 日本.pce\n"
+       "wrote the BDF font out.bdf, its tiles in pbm and the FontForge script createttf.pe\n",
        ""},
       {{"-config=設定　ファイル.json", "-image=無い　カード.pce"},
        1,
@@ -638,7 +639,9 @@ TEST(ConsoleWindow, WaitsForEnterOnlyInAWindowOfItsOwn_NeedsDisplay) {
     GTEST_SKIP() << "a console window of its own needs a display under Wine (run under xvfb-run)";
   const ScratchFolder scratch;
   write_file(scratch / "card.pce", std::string(1000, '\0'));
-  const std::string error = "card.pce: the image holds 1000 bytes, but font type 12 needs 258132 bytes of glyph records\n";
+  const std::string error =
+      "card.pce is not a System Card image: it holds 1000 bytes. A System Card image is the 256 KiB dump of the card "
+      "(262144 bytes, or 262656 with a copier header): give that file\n";
   {
     SCOPED_TRACE("a console shared with the test");
     StartedProgram run(dotkiln_exe, {"card.pce"}, scratch.path());
@@ -677,6 +680,77 @@ TEST(ConsoleWindow, WaitsForEnterOnlyInAWindowOfItsOwn_NeedsDisplay) {
     EXPECT_EQ(ended.err, error);
   }
   EXPECT_EQ(folder_entries(scratch.path()), std::vector<std::string>{"card.pce"});
+}
+
+// A card named with forward slashes: every line shows the folder as Windows
+// writes it, the last one too.
+TEST(CardModeLines, NameTheFontsFolderWithTheSystemsSeparators) {
+  const ScratchFolder scratch;
+  std::filesystem::create_directories(scratch / "cards");
+  // A blank card: the size of one, and its first kanji blank.
+  write_file(scratch / "cards" / "card.pce", std::string(256 * 1024, '\0'));
+  const ProgramRun run = run_program(dotkiln_exe, {"cards/card.pce"}, scratch.path());
+  ASSERT_EQ(run.status, 0u) << run.err;
+  std::istringstream lines(run.out);
+  std::vector<std::string> shown;
+  for (std::string line; std::getline(lines, line);) shown.push_back(line);
+  ASSERT_EQ(shown.size(), 17u) << run.out;
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i)
+    EXPECT_TRUE(shown[i].starts_with("generated cards\\card-fonts\\")) << shown[i];
+  EXPECT_EQ(shown.back(), "the fonts are in cards\\card-fonts");
+}
+
+// Enter, typed into the console of the started program.
+bool type_enter(StartedProgram& run) {
+  FreeConsole();
+  if (!AttachConsole(run.id())) return false;
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  INPUT_RECORD keys[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    keys[i].EventType = KEY_EVENT;
+    keys[i].Event.KeyEvent.bKeyDown = i == 0;
+    keys[i].Event.KeyEvent.wRepeatCount = 1;
+    keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+  }
+  DWORD written = 0;
+  const bool typed = input != INVALID_HANDLE_VALUE && WriteConsoleInputW(input, keys, 2, &written);
+  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+  FreeConsole();
+  return typed;
+}
+
+// Dropped on dotkiln.exe or double-clicked, anything but one card (a folder,
+// two files, nothing) gets the one thing to do there, not the usage text.
+TEST(ConsoleWindow, AnythingButOneCardGetsTheDropWords_NeedsDisplay) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0')
+    GTEST_SKIP() << "a console window of its own needs a display under Wine (run under xvfb-run)";
+  const ScratchFolder scratch;
+  write_file(scratch / "a.pce", std::string(1000, '\0'));
+  write_file(scratch / "b.pce", std::string(1000, '\0'));
+  std::filesystem::create_directories(scratch / "dumps");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"a folder", {"dumps"}},
+      {"two files", {"a.pce", "b.pce"}},
+      {"nothing", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartedProgram run(dotkiln_exe, c.args, scratch.path(), {}, true);
+    ProgramRun ended;
+    ASSERT_FALSE(run.wait(5000, ended)) << "it did not wait: " << ended.out << ended.err;
+    ASSERT_TRUE(type_enter(run)) << GetLastError();
+    ASSERT_TRUE(run.wait(20000, ended)) << "Enter did not end it";
+    EXPECT_EQ(ended.status, 2u);
+    EXPECT_EQ(ended.out, "Press Enter to close this window.\n");
+    EXPECT_EQ(ended.err, "drop one card dump (a .pce file) onto dotkiln.exe\n");
+  }
+  EXPECT_EQ(folder_entries(scratch.path()), (std::vector<std::string>{"a.pce", "b.pce", "dumps"}));
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 # every font type, must give the BDF font and tiles of the repository build
 # (BUILD_DIR/dotkiln) byte for byte, and for type 16 in batch mode, with the
 # real programs, a finished font that passes tools/checks/check_finished_font.py;
-# and card mode (`dotkiln CARD`, the card alone) must find the installed kit
-# and make the 21 files the build's program makes.
+# in batch mode with nothing on the PATH, every type's TTF, OTB and WOFF2 (the
+# kit's configurations choose dotkiln's own builder); and card mode
+# (`dotkiln CARD`, the card alone) must find the installed kit and make the
+# 21 files the build's program makes.
 # Removes the package again unless it was installed before.
 #
 #   bash tools/checks/check-package.sh BUILD_DIR SAMPLE_DIR
@@ -163,4 +165,12 @@ for name in $reference_names; do
 done
 cmp -s "$card_run/out.txt" "$card_reference/out.txt" || fail "the installed card mode's console lines are not the build's"
 echo "card mode: dotkiln mycard.pce with the installed kit makes the build's 21 files"
+
+# With -batch the kit's configurations need no other program: every type's
+# TTF, OTB and WOFF2 with nothing on the PATH.
+mkdir "$scratch/empty-path"
+for type in $font_types; do
+  PATH=$scratch/empty-path /usr/bin/python3 "$root/tools/checks/check_kit_run.py" finished "$run" -- \
+    "$program" -batch -image mycard.pce -config "$kit/dotkiln$type.json"
+done
 echo "check-package: $deb installs, and its README's commands make the fonts"

@@ -5,9 +5,12 @@
 # FontForge and ttx where the README has the user install the real ones
 # (potrace.exe beside dotkiln.exe, FontForge under C:\Program Files, ttx in a
 # folder on PATH), maps the card image to D:\dumps\card.pce, and runs the
-# README's command for every font type from the unzipped folder. Each must
-# end with exit status 0, call the three programs, report a finished font,
-# and write the BDF font and tiles of the Linux build byte for byte. Also
+# README's command for every font type from the unzipped folder, first with
+# no program installed (the zip's configurations choose dotkiln's own
+# builder: a TTF, an OTB and a WOFF2 each), then with "batch"."builder"
+# "tools" (the three programs called). Each must end with exit status 0,
+# report a finished font, and write the BDF font and tiles of the Linux
+# build byte for byte. Also
 # checks dotkiln.exe's manifest, the zip against README.txt's table, and
 # that the web page dotkiln.html is beside dotkiln.exe.
 #
@@ -56,6 +59,21 @@ if ! grep -q "connect-src 'none'" "$folder/dotkiln.html" 2> /dev/null; then
   exit 1
 fi
 
+/usr/bin/python3 "$root/tools/checks/check_kit_run.py" reference "$linux" "$sample" "$work/reference"
+failures=0
+# Every font type of the program's table (a failure to read it stops the check).
+font_types=$(cd "$root/tools/ship" && /usr/bin/python3 -m dotkiln_ship.font_types)
+# The README's command with the zip's configurations: dotkiln's own builder,
+# no other program installed, gives every type's TTF, OTB and WOFF2.
+for type in $font_types; do
+  if ! /usr/bin/python3 "$root/tools/checks/check_kit_run.py" run "$work/reference" "$folder" "$type" -- \
+      wine dotkiln.exe -batch -font_type "$type" -image 'D:\dumps\card.pce' -config "dotkiln$type.json" ||
+     ! /usr/bin/python3 "$root/tools/checks/check_kit_run.py" finished "$folder" -- \
+      wine dotkiln.exe -batch -image 'D:\dumps\card.pce' -config "dotkiln$type.json"; then
+    failures=$((failures + 1))
+  fi
+done
+
 cp "$stand_ins/potrace.exe" "$folder/potrace.exe"
 mkdir -p "$WINEPREFIX/drive_c/Program Files/FontForgeBuilds/bin" "$WINEPREFIX/drive_c/Python/Scripts"
 cp "$stand_ins/fontforge.exe" "$WINEPREFIX/drive_c/Program Files/FontForgeBuilds/bin/fontforge.exe"
@@ -63,15 +81,19 @@ cp "$stand_ins/ttx.exe" "$WINEPREFIX/drive_c/Python/Scripts/ttx.exe"
 # Wine adds WINEPATH to the PATH a Windows program sees.
 export WINEPATH='C:\Python\Scripts'
 
-/usr/bin/python3 "$root/tools/checks/check_kit_run.py" reference "$linux" "$sample" "$work/reference"
-failures=0
-# Every font type of the program's table (a failure to read it stops the check).
-font_types=$(cd "$root/tools/ship" && /usr/bin/python3 -m dotkiln_ship.font_types)
+# The programs' way, as README.txt has the user switch to it: "builder"
+# "tools" in a copy of the configuration.
 for type in $font_types; do
   log=$work/stand-ins-$type.log
   export DOTKILN_STAND_IN_LOG=$log
+  /usr/bin/python3 -c 'import json, sys
+config = json.load(open(sys.argv[1], encoding="utf-8"))
+config["batch"]["builder"] = "tools"
+for key in ("otb", "woff2"):
+    config["batch"].pop(key, None)
+json.dump(config, open(sys.argv[2], "w", encoding="utf-8"), indent=2)' "$folder/dotkiln$type.json" "$folder/tools$type.json"
   if ! /usr/bin/python3 "$root/tools/checks/check_kit_run.py" run "$work/reference" "$folder" "$type" -- \
-      wine dotkiln.exe -batch -font_type "$type" -image 'D:\dumps\card.pce' -config "dotkiln$type.json"; then
+      wine dotkiln.exe -batch -font_type "$type" -image 'D:\dumps\card.pce' -config "tools$type.json"; then
     failures=$((failures + 1))
     continue
   fi

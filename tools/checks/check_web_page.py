@@ -11,15 +11,25 @@ DevTools protocol, and in steps:
    builder, "batch"."otb" and "batch"."woff2", with KIT_DIR's configuration
    of each font type (written into WORK_DIR), on CARD, and card mode's PCF
    fonts and fontconfig file (`DOTKILN card.pce` on a copy of CARD);
-2. sets CARD on the page's file input, checks what the page found, makes all
-   four types, downloads every file it offers and its zip, and compares each
-   byte for byte with the command line's;
+2. in a 1366x650 window, sets CARD on the page's file input, checks what
+   the page found, makes all four types, checks that the fonts and which
+   file to install where come into view with the keyboard's focus, and the
+   grids are hidden from screen readers behind a summary, downloads every
+   file it offers and its zip, and compares each byte for byte with the
+   command line's;
 3. compares each type's preview grid at the font's own size, in a
    screenshot, with the command line's BDF font (the specimen page's check);
-4. gives a 256 KiB file of random bytes (the page warns and still makes the
-   fonts, of one type here) and a 5 MiB file (the page shows the size error, makes nothing);
-5. switches the language to Japanese and back to English;
-6. fails on any request the page made that is not the page itself, data:
+4. gives a second card (the sample with two glyphs changed) and makes its
+   fonts, and while they are made gives the sample card again: the page
+   offers the sample's fonts only, byte for byte the command line's, under
+   its name; a card dropped on the page is shown as the chosen file;
+5. after a build, gives files that are no card (a JPEG, 256 KiB of random
+   bytes, an empty file, one of 262145 bytes, one of 5 MiB): each is refused
+   when given, its error shown alone, Make disabled;
+6. switches the language to Japanese and back to English, and in Japanese
+   refuses a file that is no card and makes the fonts of one with no
+   English sentence on the page;
+7. fails on any request the page made that is not the page itself, data:
    or blob:, and on any error the page's script logged.
 
 `skip` says why the check cannot run and exits with 77, which CTest counts
@@ -33,6 +43,7 @@ import json
 import os
 import pathlib
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -44,14 +55,18 @@ from PIL import Image
 
 from check_browser_specimen import compare
 from dotkiln_checks import browser, devtools
+from dotkiln_ship import card_layout
 from dotkiln_ship.font_types import FONT_TYPES
 
 SKIPPED = 77
 TYPES = tuple(FONT_TYPES)
 SUFFIXES = (".bdf", ".ttf", ".otb", ".woff2")
 BUILD_TIMEOUT = 300  # seconds for the four types; about 20 here
+BUILD_SECONDS_OF_ONE_CARD = 8  # a little more than the four types take on an idle machine
 JAPANESE = "カードのデータはこのコンピューターの外に出ません"
 ENGLISH = "Your card never leaves this computer"
+# Three English words in a row: a sentence left untranslated.
+ENGLISH_SENTENCE = re.compile(r"[A-Za-z]{2,}(?:[ ,']+[A-Za-z]{2,}){2,}")
 
 
 class Problems:
@@ -118,12 +133,63 @@ def set_file(page, path):
     page.call("DOM.setFileInputFiles", nodeId=node, files=[os.path.abspath(path)])
 
 
+def choose_language(page, language):
+    page.evaluate('(() => { const choice = document.getElementById("language"); choice.value = "%s";'
+                  ' choice.dispatchEvent(new Event("change")); })()' % language)
+
+
 def state_in(*states):
     return "!!document.body && %s.includes(document.body.dataset.state)" % json.dumps(list(states))
 
 
 def text_of(page, element_id):
     return page.evaluate("document.getElementById(%s).innerText" % json.dumps(element_id))
+
+
+def second_card(card, work):
+    """The sample card with its second kanji inverted in both sizes: a card
+    whose fonts differ from the sample's."""
+    with open(card, "rb") as f:
+        data = bytearray(f.read())
+    start = len(data) % (256 * 1024)  # a copier header first
+    for offset, size in ((card_layout.START_16 + card_layout.RECORD_16, card_layout.RECORD_16),
+                         (card_layout.START_12 + card_layout.RECORD_12, card_layout.RECORD_12)):
+        for at in range(start + offset, start + offset + size):
+            data[at] ^= 0xFF
+    path = os.path.join(work, "second.pce")
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def choose_types(page, *numbers):
+    page.evaluate('document.querySelectorAll(\'input[name="type"]\').forEach((box) => {'
+                  ' box.checked = %s.includes(Number(box.value)); })' % json.dumps(list(numbers)))
+
+
+def compare_downloads(problems, page, work, expected, what):
+    downloaded = download_all(page, work)
+    zip_name = page.evaluate('document.getElementById("zip").download')
+    for name, data in sorted(expected.items()):
+        got = downloaded.get(name)
+        if problems.check(got is not None, "%s: the page offers no %s" % (what, name)):
+            problems.check(got == data, "%s: %s: the page's %d bytes differ from the command line's %d"
+                           % (what, name, len(got), len(data)))
+    extra = sorted(set(downloaded) - set(expected) - {zip_name})
+    problems.check(not extra, "%s: the page offers files the command line does not make: %s" % (what, extra))
+    if problems.check(zip_name in downloaded, "%s: the page's zip %s was not downloaded" % (what, zip_name)):
+        zip_path = os.path.join(work, "downloads", zip_name)
+        with zipfile.ZipFile(zip_path) as archive:
+            problems.check(archive.testzip() is None, "%s: the zip's CRC of a file is wrong" % what)
+            held = {info.filename: archive.read(info) for info in archive.infolist()}
+            dates = {info.date_time for info in archive.infolist()}
+        problems.check(held == expected, "%s: the zip holds %s, not the command line's files" % (what, sorted(held)))
+        # Each file is dated as the fonts date themselves (head.created, seconds since 1904).
+        ttf = next(data for name, data in sorted(expected.items()) if name.endswith(".ttf"))
+        made = datetime.datetime(1904, 1, 1) + datetime.timedelta(seconds=TTFont(io.BytesIO(ttf))["head"].created)
+        problems.check(dates == {made.timetuple()[:6]}, "%s: the zip's files are dated %s, not as the fonts (%s)"
+                       % (what, sorted(dates), made.isoformat()))
+    return zip_name
 
 
 def download_all(page, work):
@@ -217,6 +283,8 @@ def check(page_path, dotkiln, kit_dir, card, work):
             page.call(domain + ".enable")
         # The page's own language at first: English, so that switching shows both.
         page.call("Emulation.setLocaleOverride", locale="en-US")
+        # A small laptop's window: the fonts must still come into view.
+        page.call("Emulation.setDeviceMetricsOverride", width=1366, height=650, deviceScaleFactor=1, mobile=False)
         page.call("Page.navigate", url=page_url)
         page.wait_for(state_in("waiting", "error"), 60)
         problems.check(page.evaluate("document.body.dataset.state") == "waiting",
@@ -239,28 +307,21 @@ def check(page_path, dotkiln, kit_dir, card, work):
                        "the page made no fonts: %s" % text_of(page, "error"))
         problems.check(not text_of(page, "warnings").strip(),
                        "the page warns of the sample card: " + text_of(page, "warnings"))
-        downloaded = download_all(page, work)
-        zip_name = page.evaluate('document.getElementById("zip").download')
-        for name, data in sorted(expected.items()):
-            got = downloaded.get(name)
-            if problems.check(got is not None, "the page offers no %s" % name):
-                problems.check(got == data, "%s: the page's %d bytes differ from the command line's %d"
-                               % (name, len(got), len(data)))
-        extra = sorted(set(downloaded) - set(expected) - {zip_name})
-        problems.check(not extra, "the page offers files the command line does not make: %s" % extra)
-        if problems.check(zip_name in downloaded, "the page's zip %s was not downloaded" % zip_name):
-            zip_path = os.path.join(work, "downloads", zip_name)
-            with zipfile.ZipFile(zip_path) as archive:
-                problems.check(archive.testzip() is None, "the zip's CRC of a file is wrong")
-                held = {info.filename: archive.read(info) for info in archive.infolist()}
-                dates = {info.date_time for info in archive.infolist()}
-            problems.check(held == expected, "the zip holds %s, not the command line's files"
-                           % sorted(held))
-            # Each file is dated as the fonts date themselves (head.created, seconds since 1904).
-            ttf = next(data for name, data in sorted(expected.items()) if name.endswith(".ttf"))
-            made = datetime.datetime(1904, 1, 1) + datetime.timedelta(seconds=TTFont(io.BytesIO(ttf))["head"].created)
-            problems.check(dates == {made.timetuple()[:6]}, "the zip's files are dated %s, not as the fonts (%s)"
-                           % (sorted(dates), made.isoformat()))
+        view = page.evaluate('(() => { const heading = document.getElementById("results-heading");'
+                             ' const uses = document.getElementById("uses").getBoundingClientRect();'
+                             ' return {focused: document.activeElement === heading,'
+                             ' top: heading.getBoundingClientRect().top, bottom: uses.bottom, height: innerHeight,'
+                             ' uses: document.getElementById("uses").innerText,'
+                             ' hidden: document.getElementById("grids").getAttribute("aria-hidden"),'
+                             ' summary: document.getElementById("grids-summary").innerText}; })()')
+        problems.check(view["focused"] and -1 <= view["top"] and view["bottom"] <= view["height"],
+                       "the fonts made, the page does not bring them and what to do with them into view "
+                       "in a 1366x650 window: %s" % view)
+        problems.check(all(word in view["uses"] for word in (".ttf", "Windows", ".otb", "Linux", ".woff2", ".bdf", "ANK")),
+                       "the page does not say which file to install where: " + view["uses"])
+        problems.check(view["hidden"] == "true" and "glyphs" in view["summary"],
+                       "the preview grids are not hidden from screen readers behind a summary: %s" % view)
+        compare_downloads(problems, page, work, expected, "the sample card")
         print("%d files compared with the command line's, and the zip" % len(expected))
 
         step("3. the preview's grid at the font's own size against the BDF font")
@@ -273,45 +334,97 @@ def check(page_path, dotkiln, kit_dir, card, work):
             problems.check(not differing and not grid_problems,
                            "the preview of type %s differs from its BDF font" % font_type)
 
-        step("4. a file of random bytes, then a file too large")
-        noise = os.path.join(work, "noise.pce")
-        with open(noise, "wb") as f:
-            f.write(random.Random(24).randbytes(256 * 1024))
-        set_file(page, noise)
+        step("4. a second card given while the first card's fonts are made")
+        second = second_card(card, work)
+        second_expected, _ = command_line_fonts(dotkiln, kit_dir, second, os.path.join(work, "second"))
+        problems.check(second_expected != expected, "the second card's fonts are the sample's")
+        set_file(page, second)
         page.wait_for(state_in("surveyed", "error"), 60)
-        # One type is enough to see the warning.
-        page.evaluate('document.querySelectorAll(\'input[name="type"]\').forEach((box) => {'
-                      ' box.checked = box.value === "0"; })')
+        page.evaluate('document.getElementById("build").click()')
+        page.wait_for(state_in("building"), 60)
+        set_file(page, card)
+        page.wait_for(state_in("surveyed", "error"), 60)
+        problems.check(not page.evaluate('document.getElementById("build").disabled'),
+                       "the page does not offer to make the second card's fonts")
+        # Long enough for the first card's build to have ended, had it gone on.
+        page.pump(BUILD_SECONDS_OF_ONE_CARD)
+        problems.check(page.evaluate('document.getElementById("results").hidden')
+                       and page.evaluate("document.body.dataset.state") == "surveyed",
+                       "the page shows fonts before the second card's are made: " + text_of(page, "progress-text"))
+        page.evaluate('document.getElementById("build").click()')
+        page.wait_for(state_in("building"), 60)
+        problems.check(page.evaluate('document.getElementById("build").disabled'),
+                       "the page offers Make again while it makes the fonts")
+        page.wait_for(state_in("ready", "error"), BUILD_TIMEOUT)
+        zip_name = compare_downloads(problems, page, work, expected, "the card given while another's fonts were made")
+        problems.check(zip_name == "system_card-fonts.zip", "the zip of system_card.pce is named " + zip_name)
+        page.evaluate('(() => { const files = new DataTransfer();'
+                      ' files.items.add(new File([new Uint8Array(%d)], "dropped.pce"));'
+                      ' document.getElementById("drop").dispatchEvent(new DragEvent("drop",'
+                      ' {dataTransfer: files, bubbles: true, cancelable: true})); })()' % (256 * 1024))
+        page.wait_for(state_in("surveyed", "error"), 60)
+        chosen = page.evaluate('Array.from(document.getElementById("card").files, (file) => file.name)')
+        problems.check(chosen == ["dropped.pce"], "after a drop of dropped.pce the page's file input holds %s" % chosen)
+        problems.check("dropped.pce" in text_of(page, "found"), "the page does not show the dropped card")
+
+        step("5. files that are no card, given after a build")
+        # The dropped card (blank) makes its fonts, of one type: the errors
+        # that follow must stand alone.
+        choose_types(page, 0)
         page.evaluate('document.getElementById("build").click()')
         page.wait_for(state_in("ready", "error"), BUILD_TIMEOUT)
-        warnings = text_of(page, "warnings")
-        print(warnings.strip().splitlines()[0] if warnings.strip() else "(no warning)")
-        problems.check("noise.pce: the first kanji glyph" in warnings and "is not blank" in warnings,
-                       "the page does not warn of the random file; it shows:\n" + warnings)
-        large = os.path.join(work, "large.pce")
-        with open(large, "wb") as f:
-            f.write(bytes(5 * 1024 * 1024))
-        set_file(page, large)
-        page.wait_for(state_in("error", "surveyed"), 60)
-        error = text_of(page, "error")
-        print(error)
-        problems.check("large.pce: the file holds 5242880 bytes" in error,
-                       "the page does not show the size error of a 5 MiB file; it shows:\n" + error)
-        problems.check(page.evaluate('document.getElementById("build").disabled'),
-                       "the page offers to make fonts of a file too large")
+        problems.check(page.evaluate("document.body.dataset.state") == "ready",
+                       "the page made no fonts of a blank card: %s" % text_of(page, "error"))
+        no_cards = [
+            ("photo.jpg", b"\xff\xd8\xff\xe0" + bytes(730620), "photo.jpg is not a System Card image: it is a JPEG picture"),
+            ("noise.pce", random.Random(24).randbytes(256 * 1024),
+             "noise.pce is not a System Card image: its first kanji"),
+            ("empty.pce", b"", "empty.pce is not a System Card image: it is empty"),
+            ("long.pce", bytes(256 * 1024 + 1), "long.pce is not a System Card image: it holds 262145 bytes"),
+            ("large.pce", bytes(5 * 1024 * 1024), "large.pce: the file holds 5242880 bytes"),
+        ]
+        for name, data, words in no_cards:
+            path = os.path.join(work, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            set_file(page, path)
+            page.wait_for(state_in("error", "surveyed"), 60)
+            error = text_of(page, "error")
+            print(error.replace("\n", " "))
+            problems.check(words in error, "the page does not refuse %s as it should; it shows:\n%s" % (name, error))
+            problems.check(page.evaluate('document.getElementById("build").disabled'),
+                           "the page offers to make fonts of %s" % name)
+            problems.check(not text_of(page, "progress-text").strip() and not text_of(page, "warnings").strip()
+                           and page.evaluate('document.getElementById("results").hidden'),
+                           "the error of %s is not alone: the page also shows %r, %r"
+                           % (name, text_of(page, "progress-text"), text_of(page, "warnings")))
 
-        step("5. the language, Japanese and back to English")
+        step("6. the language, Japanese and back to English")
         shown = {}
         for language in ("ja", "en"):
-            page.evaluate('(() => { const choice = document.getElementById("language"); choice.value = "%s";'
-                          ' choice.dispatchEvent(new Event("change")); })()' % language)
+            choose_language(page, language)
             shown[language] = page.evaluate("document.body.innerText")
         problems.check(JAPANESE in shown["ja"] and ENGLISH not in shown["ja"],
                        "switched to Japanese, the page does not say %s" % JAPANESE)
         problems.check(ENGLISH in shown["en"] and JAPANESE not in shown["en"],
                        "switched back to English, the page does not say %s" % ENGLISH)
+        # In Japanese, every message in Japanese: a file that is no card, a
+        # card, its fonts made.
+        choose_language(page, "ja")
+        problems.check(page.evaluate("document.title").startswith("dotkiln：システムカード"),
+                       "in Japanese the page's title is " + page.evaluate("document.title"))
+        english = []
+        for path, final in ((os.path.join(work, "noise.pce"), "error"), (card, "ready")):
+            set_file(page, path)
+            page.wait_for(state_in("surveyed", "error"), 60)
+            if final == "ready":
+                page.evaluate('document.getElementById("build").click()')
+                page.wait_for(state_in("ready", "error"), BUILD_TIMEOUT)
+            english += ENGLISH_SENTENCE.findall(page.evaluate("document.body.innerText"))
+        problems.check(not english, "in Japanese the page shows English sentences: %s" % english[:5])
+        choose_language(page, "en")
 
-        step("6. requests and errors the page caused")
+        step("7. requests and errors the page caused")
         page.pump(0.5)
         requests = [event["params"]["request"]["url"] for event in page.events
                     if event["method"] == "Network.requestWillBeSent"]

@@ -8,12 +8,14 @@ of the zip, and the zip must hold every file the table names (the page,
 dotkiln.html, only when the build made it); each configuration's line must
 name the font type its "fontType" holds. LICENSE.txt must be dotkiln's
 licence, and NOTICE.txt must carry the licence of every library dotkiln.exe
-links statically.
+links statically. README.txt, LICENSE.txt, NOTICE.txt and the configurations
+end their lines as Windows does (CR LF), and dotkiln.exe carries no symbols.
 """
 
 import json
 import os
 import re
+import struct
 import sys
 import zipfile
 
@@ -81,6 +83,29 @@ def problems_of(files):
     for library, words in LIBRARY_NOTICES:
         if words not in notice:
             problems.append("NOTICE.txt lacks the notice of %s (%r)" % (library, words))
+    for name in sorted(n for n in files if n in ("README.txt", "LICENSE.txt", "NOTICE.txt") or n.endswith(".json")):
+        if files[name].count(b"\n") != files[name].count(b"\r\n"):
+            problems.append("%s has lines that do not end as Windows ends them (CR LF)" % name)
+    problems += symbol_problems(files.get("dotkiln.exe", b""))
+    return problems
+
+
+def symbol_problems(exe):
+    """What of a symbol table or debug sections dotkiln.exe still carries."""
+    if exe[:2] != b"MZ":
+        return ["dotkiln.exe is not a Windows program"]
+    pe = struct.unpack_from("<I", exe, 0x3C)[0]
+    sections, = struct.unpack_from("<H", exe, pe + 6)
+    symbol_table, symbols = struct.unpack_from("<II", exe, pe + 12)
+    optional_size, = struct.unpack_from("<H", exe, pe + 20)
+    names = [exe[at:at + 8].rstrip(b"\0").decode("latin-1")
+             for at in range(pe + 24 + optional_size, pe + 24 + optional_size + 40 * sections, 40)]
+    problems = []
+    if symbol_table or symbols:
+        problems.append("dotkiln.exe is not stripped: it holds %d symbols" % symbols)
+    debug = [name for name in names if name.startswith((".debug", "/"))]
+    if debug:
+        problems.append("dotkiln.exe is not stripped: it holds the sections %s" % " ".join(debug))
     return problems
 
 

@@ -74,6 +74,8 @@ void wait_for_enter() {
   HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE) return;
+  // An Enter pressed while the run worked is not the answer to this question.
+  FlushConsoleInputBuffer(input);
   // Key by key: whatever else was typed or clicked before goes by unread.
   INPUT_RECORD record{};
   DWORD count = 0;

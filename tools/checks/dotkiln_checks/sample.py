@@ -4,7 +4,8 @@
 
 The sample is the input kit (kit.py: table, BDF headers, ANK fonts,
 FontForge templates, NOTICE, one configuration per font type, all naming
-the inputs by bare names) and beside it
+the inputs by bare names, whose finished fonts the programs build rather
+than dotkiln's own builder) and beside it
 
   system_card.pce     256 KiB image: the Shinonome 16-dot glyphs at 0x10000,
                       the 12-dot ones at 0x30000, a version code for 3.0,
@@ -53,8 +54,10 @@ def main(argv):
     if len(argv) != 2:
         raise SystemExit("usage: make_sample.py DIR")
     directory = argv[1]
-    make_kit(directory)
+    make_kit(directory, own_builder=False)
     k12 = cell_glyphs(parse_bdf(pcf_font("shnmk12")), 12, 12)
     k16 = cell_glyphs(parse_bdf(pcf_font("shnmk16")), 16, 16)
     write(os.path.join(directory, "system_card.pce"), make_image(k12, k16))
-    write(os.path.join(directory, "dotkiln.json"), config_text(make_config(DEFAULT_FONT_TYPE)))
+    # The programs build the sample's finished fonts, dotkiln's own builder the
+    # kit's: both stay in use.
+    write(os.path.join(directory, "dotkiln.json"), config_text(make_config(DEFAULT_FONT_TYPE, own_builder=False)))

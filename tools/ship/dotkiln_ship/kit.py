@@ -20,13 +20,15 @@ same bytes on every run:
   dotkiln12.json ...  one configuration per font type, each naming its type
                       ("fontType", so no -font_type is needed) and writing
                       into a folder of its own (out12/, out16/, out12a8/,
-                      out16k12/)
+                      out16k12/); with -batch, dotkiln's own builder
+                      ("batch"."builder" "dotkiln", no other program
+                      needed) makes the TTF, and an OTB and a WOFF2 beside it
 
 The configurations name the inputs by their bare names, which suits a run
 from DIR itself, or under FOLDER (--inputs-in) where the kit is installed.
 Outputs stay relative, so they land in the folder dotkiln runs in.
 --windows names the batch programs where the Windows README has the user
-put them. --list prints the names of the kit's files, one a line, for the
+put them, for a run with "batch"."builder" "tools". --list prints the names of the kit's files, one a line, for the
 build to install.
 """
 
@@ -280,11 +282,14 @@ def make_template(directory, name, pixels):
     write(path, "".join(lines))
 
 
-def make_config(font_type, inputs_in="", programs=LINUX_PROGRAMS):
+def make_config(font_type, inputs_in="", programs=LINUX_PROGRAMS, own_builder=True):
     """The configuration of one font type, which it names: inputs under
     inputs_in (bare names when empty), outputs relative, in a folder of the
-    type's own."""
+    type's own. With own_builder, -batch builds with dotkiln's own builder
+    and also makes an OTB and a WOFF2; else with the programs, the TTF alone."""
     out = "out" + font_type
+    finished = {"builder": "dotkiln", "otb": "pcengine%s.otb" % font_type,
+                "woff2": "pcengine%s.woff2" % font_type} if own_builder else {}
 
     def data(name):
         return inputs_in + "/" + name if inputs_in else name
@@ -302,7 +307,7 @@ def make_config(font_type, inputs_in="", programs=LINUX_PROGRAMS):
             "ttxXml": out + "/os2.ttx",
             "editedTtxXml": out + "/os2_edited.ttx",
             "fontVersion": "1.0",
-        }),
+        }, **finished),
     }
 
 
@@ -310,7 +315,7 @@ def config_text(config):
     return json.dumps(config, indent=2) + "\n"
 
 
-def make_kit(directory, inputs_in="", programs=LINUX_PROGRAMS):
+def make_kit(directory, inputs_in="", programs=LINUX_PROGRAMS, own_builder=True):
     os.makedirs(directory, exist_ok=True)
 
     def input_path(key):
@@ -340,7 +345,7 @@ def make_kit(directory, inputs_in="", programs=LINUX_PROGRAMS):
     write(os.path.join(directory, "NOTICE"), notice_text())
     for font_type in FONT_TYPES:
         write(os.path.join(directory, config_name(font_type)),
-              config_text(make_config(font_type, inputs_in, programs)))
+              config_text(make_config(font_type, inputs_in, programs, own_builder)))
 
 
 def main(argv):

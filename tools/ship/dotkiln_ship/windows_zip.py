@@ -8,7 +8,8 @@ is the one to run dotkiln.exe in: the kit's configurations name the inputs by
 bare names. The README, LICENSE and the NOTICE (with the licences of the
 libraries dotkiln.exe carries, from this machine's Debian copyright files)
 become README.txt, LICENSE.txt and NOTICE.txt with Windows line ends, for
-Notepad; every other file keeps its bytes. Fixed dates and order: the same
+Notepad, and the configurations get them too; every other file keeps its
+bytes. Fixed dates and order: the same
 inputs give the same zip.
 """
 
@@ -40,6 +41,9 @@ def zip_entries(exe, readme, license_path, kit_files, page=None):
             entries.append((WINDOWS_TEXT[name], windows_text(read(path) + windows_notice().encode("utf-8"))))
         elif name in WINDOWS_TEXT:
             entries.append((WINDOWS_TEXT[name], windows_text(read(path))))
+        elif name.endswith(".json"):
+            # Notepad users edit the configurations: Windows line ends there too.
+            entries.append((name, windows_text(read(path))))
         else:
             entries.append((name, read(path)))
     if page:
