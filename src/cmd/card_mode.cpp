@@ -183,7 +183,7 @@ void card_mode_run(const std::string& card) {
       error_stop(shown_path(path) + " is in use by another dotkiln run; wait for it to end, and run again");
   }
   const std::vector<std::string> leftovers = check_fonts_folder(folder, names);
-  const std::vector<CardFontSet> sets = card_fonts(card, image, kit, types, font_date(std::getenv("SOURCE_DATE_EPOCH")));
+  const std::vector<CardFontSet> sets = card_fonts(card, image, kit, types, font_date(std::getenv("SOURCE_DATE_EPOCH")), &interrupts);
   // Each warning once: the types share most of them.
   std::vector<std::string> warned;
   for (const CardFontSet& set : sets) {

@@ -6,6 +6,7 @@
 #include "pipeline/run_font_source.hpp"
 #include "pipeline/ttf_filename.hpp"
 #include "pipeline/woff2_font.hpp"
+#include "platform/interrupt.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -37,7 +38,8 @@ void check_size(const std::string& card_name, const std::string& card) {
 // One type's run through the glyph pipeline the command line's run takes,
 // with dotkiln's own builder, the files kept in memory.
 CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const CardKit& kit,
-                          const CodeMap& jis_to_unicode, FontType type, std::int64_t made_at) {
+                          const CodeMap& jis_to_unicode, FontType type, std::int64_t made_at,
+                          const InterruptWatch* interrupts) {
   CardFontSet set;
   set.type = type;
   RunReport report;
@@ -45,6 +47,7 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
   Conversion conversion;
   conversion.font = font_type_row(type);
   conversion.report = &report;
+  conversion.interrupts = interrupts;  // the glyph pipeline checks it between glyphs
   conversion.config.batch.font_version = kit.font_version;
   conversion.jis_to_unicode = jis_to_unicode;
   const FontTypeRow& font = conversion.font;
@@ -53,6 +56,7 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
   std::vector<AnkGlyph> ank_glyphs = ank_glyphs_of_kit(conversion, kit_file(kit, font.ank_font));
   const PreparedGlyphs prepared =
       prepare_glyphs(conversion, card_name, card, std::move(ank_glyphs), kit_file(kit, font.header));
+  check_interrupt(interrupts);
 
   const std::vector<std::string> names = card_font_names(type, conversion.image_version);
   std::string bdf;
@@ -63,10 +67,14 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
     GlyphOutput output{writer, scalable_widths(font), no_tile_folder, &glyphs, false};
     write_glyphs(conversion, prepared, output);
   }
+  // Between the steps of a type, each a fraction of a second.
+  check_interrupt(interrupts);
   const FontSource source = run_font_source(conversion, prepared.font_name, prepared.bdf_header, glyphs, made_at);
   glyphs = {};
   std::string truetype = build_truetype_font(source);
+  check_interrupt(interrupts);
   std::string woff2 = woff2_font(truetype, names[3]);
+  check_interrupt(interrupts);
   set.files.push_back({names[0], std::move(bdf)});
   set.files.push_back({names[1], std::move(truetype)});
   set.files.push_back({names[2], build_bitmap_only_font(source)});
@@ -94,12 +102,16 @@ CardSurvey survey_card(const std::string& card_name, const std::string& card) {
 }
 
 std::vector<CardFontSet> card_fonts(const std::string& card_name, const std::string& card, const CardKit& kit,
-                                    const std::vector<FontType>& types, std::int64_t made_at) {
+                                    const std::vector<FontType>& types, std::int64_t made_at,
+                                    const InterruptWatch* interrupts) {
   check_size(card_name, card);
   const CodeMap jis_to_unicode = shift_jis_table_of_text(kit.shift_jis_table.name, kit.shift_jis_table.bytes);
   require_code_pairs(jis_to_unicode, kit.shift_jis_table.name);
   std::vector<CardFontSet> sets;
-  for (const FontType type : types) sets.push_back(fonts_of_type(card_name, card, kit, jis_to_unicode, type, made_at));
+  for (const FontType type : types) {
+    check_interrupt(interrupts);
+    sets.push_back(fonts_of_type(card_name, card, kit, jis_to_unicode, type, made_at, interrupts));
+  }
   return sets;
 }
 

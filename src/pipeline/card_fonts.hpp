@@ -61,8 +61,11 @@ std::vector<std::string> card_font_names(FontType type, const std::string& versi
 // type, or over the size limit, is an error Stop naming `card_name`; a kit
 // file that is broken is a fatal Stop naming it. A card whose first kanji is
 // not blank gives that type's warning and still the fonts, as the command
-// line does. `made_at` is the fonts' date (seconds since 1970).
+// line does. `made_at` is the fonts' date (seconds since 1970). An interrupt
+// that `interrupts` sees is the interrupted Stop at the next checkpoint:
+// between types, between the steps of one, and between glyphs.
 std::vector<CardFontSet> card_fonts(const std::string& card_name, const std::string& card, const CardKit& kit,
-                                    const std::vector<FontType>& types, std::int64_t made_at);
+                                    const std::vector<FontType>& types, std::int64_t made_at,
+                                    const InterruptWatch* interrupts = nullptr);
 
 }  // namespace dotkiln

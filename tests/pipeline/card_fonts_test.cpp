@@ -9,9 +9,14 @@
 #include <functional>
 #include <random>
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "pipeline/run_font_source.hpp"
+#include "platform/interrupt.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -113,6 +118,28 @@ TEST(CardFonts, BadCardOrKitFileStopsNamingIt) {
   const Stop survey = testing::stop_of([&] { survey_card("card.bin", cases[0].card); });
   EXPECT_EQ(survey.kind, StopKind::error);
   EXPECT_EQ(survey.text, too_large);
+}
+
+// An interrupt that has come when the fonts are asked for stops them with
+// the interrupted stop, whichever the type and the signal; without a watch
+// (the web page's), the same card gives its fonts.
+TEST(CardFonts, AnInterruptStopsTheFonts_NeedsPosixSignals) {
+  if (testing::on_windows) GTEST_SKIP() << "POSIX signals; tests/windows has the Windows cases";
+#ifndef _WIN32
+  const std::string card = read_file(sample_file("system_card.pce"));
+  const CardKit kit = sample_kit();
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const FontTypeRow& row : font_types) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + ", font type " + std::string(row.option_value));
+      const InterruptWatch watch;
+      ::raise(signal);  // blocked by the watch: pending until a checkpoint sees it
+      const Stop stop = testing::stop_of([&] { card_fonts("card.pce", card, kit, {row.size}, made_at(), &watch); });
+      EXPECT_EQ(stop.kind, StopKind::interrupted);
+      EXPECT_EQ(stop.text, "interrupted; outputs this run had not completed are as they were");
+    }
+  }
+  EXPECT_EQ(card_fonts("card.pce", card, kit, {FontType::font12}, made_at()).size(), 1u);
+#endif
 }
 
 }  // namespace
