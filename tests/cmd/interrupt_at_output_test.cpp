@@ -1,8 +1,9 @@
 // An interrupt that comes while the run is held up writing a console line
-// (its standard output or error a full pipe that nobody reads yet) is seen
-// at the next checkpoint: before the first output, the run ends with status
-// 130 and nothing made; between card mode's files, it ends so with exactly
-// the files it had completed, each whole.
+// (its standard output or error a full pipe that nobody reads yet) ends the
+// wait, the line left unwritten: before the first output, the run ends with
+// status 130 and nothing made; between card mode's files, it ends so with
+// exactly the files it had completed, each whole; and so even when nobody
+// ever reads the pipe.
 #include <gtest/gtest.h>
 
 #include <chrono>
