@@ -88,8 +88,8 @@ CardKit read_input_kit() {
 // The folder's entries must all be names this run writes, each a regular
 // file and no link: then dotkiln made them, and the run may replace them.
 // A partial file of one of them that a run killed outright left is its own
-// too: returned, for the writes to remove (the claims keep any live run on
-// these fonts away).
+// too: its name returned, for the writes to remove (the claims keep any
+// live run on these fonts away).
 std::vector<std::string> check_fonts_folder(const std::string& folder, const std::vector<std::string>& names) {
   if (is_link(folder))
     error_stop(shown_path(folder) + " is a link: card mode writes its fonts into a folder of its own there; remove "
@@ -125,7 +125,7 @@ std::vector<std::string> check_fonts_folder(const std::string& folder, const std
       error_stop(shown_path(path) + " is not a regular file: card mode replaces only the fonts it wrote there; "
                  "move it away and run again");
     if (partial) {
-      leftovers.push_back(path);
+      leftovers.push_back(entry);
       continue;
     }
     stop_on_failure(StopKind::error, [&] { check_replaceable(path, true); });
@@ -187,7 +187,7 @@ void card_mode_run(const std::string& card) {
   }
   const std::vector<std::string> leftovers = check_fonts_folder(folder, names);
   const std::vector<CardFontSet> sets = card_fonts(card, image, kit, types, font_date(std::getenv("SOURCE_DATE_EPOCH")),
-                                                   processor_count());
+                                                   processor_count(), &interrupts);
   // Each warning once: the types share most of them.
   std::vector<std::string> warned;
   for (const CardFontSet& set : sets) {
@@ -200,19 +200,26 @@ void card_mode_run(const std::string& card) {
 
   check_interrupt(&interrupts);
   // Made now, or taken only as the checks took it: nothing that appeared since is used.
+  // Opened once: every file below is made, written and renamed through it.
+  struct HeldFolder {
+    FileHandle handle = -1;
+    ~HeldFolder() {
+      if (handle != -1) release_file(handle);
+    }
+  } fonts;
   try {
-    make_own_folder(folder);
+    fonts.handle = make_own_folder(folder);
   } catch (const Failure& failure) {
     error_stop("cannot make the folder " + shown_path(folder) + " beside the card: " + failure.reason +
                "; check that the card's folder takes new folders, and run again");
   }
-  for (const std::string& leftover : leftovers) remove_file(leftover);
+  for (const std::string& leftover : leftovers) remove_in_folder(fonts.handle, folder, leftover);
   for (const CardFontSet& set : sets) {
     for (const FontFile& file : set.files) {
       check_interrupt(&interrupts);
       const std::string path = path_join(folder, file.name);
       stop_on_failure(StopKind::error, [&] {
-        BufferedWriter writer(path, WriteMode::replace_when_complete);
+        BufferedWriter writer(begin_replacement_in(fonts.handle, folder, file.name), path);
         writer.write(file.bytes);
         writer.close();
       });

@@ -13,6 +13,7 @@
 #include "pipeline/ttf_filename.hpp"
 #include "pipeline/woff2_font.hpp"
 #include "platform/console.hpp"
+#include "platform/interrupt.hpp"
 #include "platform/stop.hpp"
 
 namespace dotkiln {
@@ -46,7 +47,7 @@ void check_size(const std::string& card_name, const std::string& card) {
 // lines are hidden here unless `messages_hidden` says the caller hides them.
 CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const CardKit& kit,
                           const CodeMap& jis_to_unicode, FontType type, std::int64_t made_at,
-                          bool messages_hidden) {
+                          bool messages_hidden, const InterruptWatch* interrupts) {
   CardFontSet set;
   set.type = type;
   RunReport report;
@@ -54,6 +55,7 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
   Conversion conversion;
   conversion.font = font_type_row(type);
   conversion.report = &report;
+  conversion.interrupts = interrupts;  // the glyph pipeline checks it between glyphs
   conversion.config.batch.font_version = kit.font_version;
   conversion.jis_to_unicode = jis_to_unicode;
   const FontTypeRow& font = conversion.font;
@@ -62,6 +64,7 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
   std::vector<AnkGlyph> ank_glyphs = ank_glyphs_of_kit(conversion, kit_file(kit, font.ank_font));
   const PreparedGlyphs prepared =
       prepare_glyphs(conversion, card_name, card, std::move(ank_glyphs), kit_file(kit, font.header));
+  check_interrupt(interrupts);
 
   const std::vector<std::string> names = card_font_names(type, conversion.image_version);
   std::string bdf;
@@ -72,12 +75,17 @@ CardFontSet fonts_of_type(const std::string& card_name, const Bytes& card, const
     GlyphOutput output{writer, scalable_widths(font), no_tile_folder, &glyphs, false};
     write_glyphs(conversion, prepared, output);
   }
+  // Between the steps of a type, each a fraction of a second.
+  check_interrupt(interrupts);
   const FontSource source = run_font_source(conversion, prepared.font_name, prepared.bdf_header, glyphs, made_at);
   glyphs = {};
+  std::string truetype = build_truetype_font(source);
+  check_interrupt(interrupts);
   std::string woff2 = woff2_font(build_web_font(source), names[3], messages_hidden);
+  check_interrupt(interrupts);
   std::string pcf = pcf_of_bdf(bdf);
   set.files.push_back({names[0], std::move(bdf)});
-  set.files.push_back({names[1], build_truetype_font(source)});
+  set.files.push_back({names[1], std::move(truetype)});
   set.files.push_back({names[2], build_bitmap_only_font(source)});
   set.files.push_back({names[3], std::move(woff2)});
   set.files.push_back({names[4], std::move(pcf)});
@@ -113,15 +121,17 @@ CardSurvey survey_card(const std::string& card_name, const std::string& card) {
 }
 
 std::vector<CardFontSet> card_fonts(const std::string& card_name, const std::string& card, const CardKit& kit,
-                                    const std::vector<FontType>& types, std::int64_t made_at, unsigned processors) {
+                                    const std::vector<FontType>& types, std::int64_t made_at, unsigned processors,
+                                    const InterruptWatch* interrupts) {
   check_size(card_name, card);
   const CodeMap jis_to_unicode = shift_jis_table_of_text(kit.shift_jis_table.name, kit.shift_jis_table.bytes);
   require_code_pairs(jis_to_unicode, kit.shift_jis_table.name);
   const auto of_type = [&](FontType type, bool messages_hidden) {
-    return fonts_of_type(card_name, card, kit, jis_to_unicode, type, made_at, messages_hidden);
+    return fonts_of_type(card_name, card, kit, jis_to_unicode, type, made_at, messages_hidden, interrupts);
   };
   std::vector<CardFontSet> sets;
   for (std::size_t first = 0; first < types.size();) {
+    check_interrupt(interrupts);
     const std::size_t end = std::min(types.size(), first + std::max(1U, processors));
     if (end - first == 1) {
       sets.push_back(of_type(types[first], false));

@@ -66,8 +66,11 @@ std::vector<std::string> card_font_names(FontType type, const std::string& versi
 // line does. `made_at` is the fonts' date (seconds since 1970). Up to
 // `processors` types are built at once (each on a thread of its own: they
 // share nothing but the card and the kit, which they only read); the result
-// and the Stop, if any, are the same as one after another.
+// and the Stop, if any, are the same as one after another. An interrupt that
+// `interrupts` sees is the interrupted Stop at the next checkpoint: between
+// types, between the steps of one, and between glyphs.
 std::vector<CardFontSet> card_fonts(const std::string& card_name, const std::string& card, const CardKit& kit,
-                                    const std::vector<FontType>& types, std::int64_t made_at, unsigned processors = 1);
+                                    const std::vector<FontType>& types, std::int64_t made_at, unsigned processors = 1,
+                                    const InterruptWatch* interrupts = nullptr);
 
 }  // namespace dotkiln

@@ -9,6 +9,9 @@ BufferedWriter::BufferedWriter(std::string path, WriteMode mode)
       replacement_(mode == WriteMode::replace_when_complete ? begin_replacement(path_) : Replacement{}),
       file_(replacement_.path.empty() ? create_output_file(path_) : replacement_.file) {}
 
+BufferedWriter::BufferedWriter(Replacement replacement, std::string path)
+    : path_(std::move(path)), replacement_(std::move(replacement)), file_(replacement_.file) {}
+
 BufferedWriter::BufferedWriter(FileHandle file, std::string path) : path_(std::move(path)), file_(file) {}
 
 BufferedWriter::BufferedWriter(std::string& memory, std::string name)

@@ -24,6 +24,9 @@ class BufferedWriter {
   // Creates or empties `path` (mode 0644), or with replace_when_complete a
   // file beside it (see begin_replacement); failures name `path`.
   explicit BufferedWriter(std::string path, WriteMode mode = WriteMode::in_place);
+  // Writes the new file of `replacement` (begin_replacement_in) and puts it
+  // in place on close(); failures name `path`.
+  BufferedWriter(Replacement replacement, std::string path);
   // Takes over a file that is already open, written in place.
   BufferedWriter(FileHandle file, std::string path);
   // Writes into `memory` instead of a file; `name` names it as a path would.

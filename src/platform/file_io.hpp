@@ -71,6 +71,14 @@ Replacement begin_replacement(const std::string& path);
 // or a new file that is no longer the one made, is a Failure "rename" (or
 // "close"), the place left as it was.
 void finish_replacement(Replacement& replacement, const std::string& path);
+// As begin_replacement, for the file `name` in the folder `folder` that the
+// run holds open (make_own_folder), `folder_path` naming it in messages.
+// POSIX: made through that descriptor, never the folder's path; anything
+// but a regular file or nothing at `name` is a Failure "open".
+Replacement begin_replacement_in(FileHandle folder, const std::string& folder_path, const std::string& name);
+// Removes the regular file `name` in the open `folder`, no link followed;
+// errors are not looked at (it is only tidying up).
+void remove_in_folder(FileHandle folder, const std::string& folder_path, const std::string& name) noexcept;
 // Closes the new file and removes it, when a stop is under way.
 void abandon_replacement(Replacement& replacement) noexcept;
 

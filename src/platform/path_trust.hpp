@@ -7,6 +7,8 @@
 // sticky bit, which keeps them from renaming or removing what is not theirs.
 #include <string>
 
+#include "platform/file_io.hpp"
+
 namespace dotkiln {
 
 // What lets another user change `path` (links followed): the first of the
@@ -24,7 +26,10 @@ std::string foreign_folder(const std::string& path);
 
 // Makes the folder `path` (0755 less the umask); one there already is taken
 // only when it is a folder of the user's that others may not write, and no
-// link. Otherwise a Failure "open" naming it.
-void make_own_folder(const std::string& path);
+// link. Otherwise a Failure "open" naming it. Returns the folder opened once
+// (POSIX: O_DIRECTORY|O_NOFOLLOW; Windows: no reparse point followed, held
+// so that it cannot be renamed or removed), for begin_replacement_in; the
+// caller releases it (release_file).
+FileHandle make_own_folder(const std::string& path);
 
 }  // namespace dotkiln

@@ -1,8 +1,9 @@
 // An interrupt that comes while the run is held up writing a console line
-// (its standard output or error a full pipe that nobody reads yet) is seen
-// at the next checkpoint: before the first output, the run ends with status
-// 130 and nothing made; between card mode's files, it ends so with exactly
-// the files it had completed, each whole.
+// (its standard output or error a full pipe that nobody reads yet) ends the
+// wait, the line left unwritten: before the first output, the run ends with
+// status 130 and nothing made; between card mode's files, it ends so with
+// exactly the files it had completed, each whole; and so even when nobody
+// ever reads the pipe.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -62,27 +63,35 @@ struct Ended {
   std::string other_stream;
 };
 
-// Whether `pid` sleeps in write() on `descriptor`: its system call, or where
-// the kernel holds it.
+// Whether `pid` sleeps in write() on `descriptor`, or in poll() waiting for
+// it to take a write: its system call, or where the kernel holds it.
 bool writing_to_full_pipe(pid_t pid, int descriptor) {
   std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
   std::string number;
   std::string first_argument;
-  if (call >> number >> first_argument)
-    return number == std::to_string(SYS_write) && first_argument == "0x" + std::to_string(descriptor);
+  if (call >> number >> first_argument) {
+    if (number == std::to_string(SYS_write)) return first_argument == "0x" + std::to_string(descriptor);
+#ifdef SYS_poll
+    if (number == std::to_string(SYS_poll)) return true;
+#endif
+    return number == std::to_string(SYS_ppoll);
+  }
   std::ifstream where("/proc/" + std::to_string(pid) + "/wchan");
   std::string function;
-  return where >> function && function.find("pipe_write") != std::string::npos;
+  return where >> function && (function.find("pipe_write") != std::string::npos ||
+                               function.find("poll") != std::string::npos);
 }
 
 // Runs dotkiln with `args` in `working_dir`, its `blocked` stream (1 or 2)
-// a pipe filled to the brim and the other a file; once it waits in write()
-// on that pipe, sends `signal`, then reads the pipe to its end.
+// a pipe filled to the brim and the other a file; once it waits on that
+// pipe, sends `signal`, then reads the pipe to its end. With `nobody_reads`
+// the pipe is read only once the run has ended (or after a minute, when it
+// is killed: a run that never ends on its own).
 Ended interrupt_while_blocked(const std::vector<std::string>& args, const std::string& working_dir, int blocked,
-                              int signal) {
+                              int signal, bool nobody_reads = false) {
   Ended ended;
   TempDir capture;
-  TempDir temporary;  // the run's temporary folder, where its claims go
+  TempDir temporary;  // the run's runtime folder, where its claims go
   write_file(capture.file("in"), "");
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) {
@@ -106,9 +115,9 @@ Ended interrupt_while_blocked(const std::vector<std::string>& args, const std::s
   std::vector<char*> argv;
   for (std::string& argument : argv_text) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  std::vector<std::string> environment_text = {"TMPDIR=" + temporary.path()};
+  std::vector<std::string> environment_text = {"XDG_RUNTIME_DIR=" + temporary.path()};
   for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (!std::string_view(*entry).starts_with("TMPDIR=")) environment_text.emplace_back(*entry);
+    if (!std::string_view(*entry).starts_with("XDG_RUNTIME_DIR=")) environment_text.emplace_back(*entry);
   }
   std::vector<char*> environment;
   for (std::string& entry : environment_text) environment.push_back(entry.data());
@@ -138,6 +147,16 @@ Ended interrupt_while_blocked(const std::vector<std::string>& args, const std::s
   EXPECT_TRUE(held) << "the run never waited on its full pipe";
   ::kill(pid, signal);
 
+  int status = 0;
+  bool ended_alone = false;
+  if (nobody_reads) {
+    for (auto waited = 0ms; waited < 60s && !ended_alone; waited += 5ms) {
+      ended_alone = ::waitpid(pid, &status, WNOHANG) == pid;
+      if (!ended_alone) std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(ended_alone) << "the run did not end while nobody read its pipe";
+    if (!ended_alone) ::kill(pid, SIGKILL);
+  }
   std::string piped;
   char buffer[65536];
   for (;;) {
@@ -147,8 +166,7 @@ Ended interrupt_while_blocked(const std::vector<std::string>& args, const std::s
     piped.append(buffer, static_cast<std::size_t>(count));
   }
   ::close(ends[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  if (!ended_alone) ::waitpid(pid, &status, 0);
   ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   EXPECT_GE(piped.size(), filled);
   ended.blocked_stream = piped.substr(std::min(filled, piped.size()));
@@ -179,7 +197,8 @@ TEST(InterruptAtOutput, BeforeTheFirstOutputTheRunMakesNothing_NeedsPosixSignals
     const Ended run = interrupt_while_blocked({}, dir.path(), 1, signal);
     EXPECT_EQ(run.status, 130);
     EXPECT_EQ(run.other_stream, interrupted_line);
-    EXPECT_TRUE(run.blocked_stream.starts_with("json_filename dotkiln.json\n")) << run.blocked_stream;
+    // The line it was held on never went out: the interrupt ended the wait.
+    EXPECT_EQ(run.blocked_stream, "");
     EXPECT_EQ(snapshot(dir.path()), before);
   }
 #endif
@@ -217,9 +236,45 @@ TEST(InterruptAtOutput, CardModeBetweenItsFilesKeepsExactlyTheCompleteOnes_Needs
   EXPECT_EQ(run.status, 130);
   EXPECT_EQ(run.other_stream, interrupted_line);
   const std::string first = "pcengine_12_V3.0.bdf";
-  EXPECT_EQ(run.blocked_stream, "generated mycard-fonts/" + first + "\n");
+  // The line saying so was held and never went out; the file it names is whole.
+  EXPECT_EQ(run.blocked_stream, "");
   ASSERT_EQ(testing::list_dir(dir.file("mycard-fonts")), std::vector<std::string>{first});
   EXPECT_TRUE(read_file(dir.file("mycard-fonts/" + first)) == read_file(reference.file("mycard-fonts/" + first)));
+#endif
+}
+
+// Held on a full standard output that nobody reads, the run still ends
+// with the interrupt: the wait for the pipe ends with it.
+TEST(InterruptAtOutput, HeldOnAPipeNobodyReadsTheRunStillEnds_NeedsPosixSignals) {
+  if (testing::on_windows) GTEST_SKIP() << "POSIX signals and pipes";
+#ifndef _WIN32
+  const std::string card = read_file(path_join(DOTKILN_SAMPLE_DIR, "system_card.pce"));
+  const struct {
+    const char* what;
+    bool card_mode;
+    int signal;
+    std::vector<std::string> made;  // in the fonts folder
+  } cases[] = {
+      {"a run on its first console line, by SIGINT", false, SIGINT, {}},
+      {"a run on its first console line, by SIGTERM", false, SIGTERM, {}},
+      {"card mode after its first file, by SIGHUP", true, SIGHUP, {"pcengine_12_V3.0.bdf"}},
+      {"card mode after its first file, by SIGINT", true, SIGINT, {"pcengine_12_V3.0.bdf"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.card_mode) write_file(dir.file("mycard.pce"), card);
+    else copy_sample(dir);
+    const auto before = snapshot(dir.path());
+    const Ended run = interrupt_while_blocked(c.card_mode ? std::vector<std::string>{"mycard.pce"}
+                                                          : std::vector<std::string>{},
+                                              dir.path(), 1, c.signal, true);
+    EXPECT_EQ(run.status, 130);
+    EXPECT_EQ(run.other_stream, interrupted_line);
+    EXPECT_EQ(run.blocked_stream, "");
+    if (c.card_mode) EXPECT_EQ(testing::list_dir(dir.file("mycard-fonts")), c.made);
+    else EXPECT_EQ(snapshot(dir.path()), before);
+  }
 #endif
 }
 

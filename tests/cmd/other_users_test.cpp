@@ -18,9 +18,14 @@
 #include <unistd.h>
 #endif
 
+#include "platform/failure.hpp"
 #include "platform/output_claims.hpp"
 #include "support/batch_config.hpp"
 #include "support/test_support.hpp"
+
+#ifndef _WIN32
+#include "platform/posix/private_folder.hpp"
+#endif
 
 namespace dotkiln {
 namespace {
@@ -93,53 +98,84 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
   if (const std::string reason = no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
   const std::string advice =
       ": another user could put files of theirs where dotkiln opens its own; remove it, or set XDG_RUNTIME_DIR to a "
-      "folder only you may enter\n";
+      "folder only you may enter";
+  const std::string user = std::to_string(::geteuid());
+  // The places stand in for $XDG_RUNTIME_DIR, /run/user and /tmp: "runtime"
+  // and "users" inside the test's sticky "tmp", which itself stands in for /tmp.
+  const auto places = [](const Machine& m) {
+    return PrivateFolderPlaces{m.tmp + "/runtime", m.tmp + "/users", m.tmp};
+  };
   const struct {
     const char* what;
     std::function<void(Machine&)> prepare;
-    std::function<std::vector<std::string>(const Machine&)> environment;
-    int status;
-    std::function<std::string(const Machine&)> err;
+    std::function<PrivateFolderPlaces(const Machine&)> places;
+    std::function<std::string(const Machine&)> err;  // empty: the folder is taken
+    std::function<std::string(const Machine&)> taken;
   } cases[] = {
       {"a folder of the other user's at the claims folder's name, open to all, holding a link to the user's file",
        [](Machine& m) {
          ASSERT_TRUE(as_other_user("mkdir " + m.claims + " && chmod 0777 " + m.claims + " && ln -s " + m.victim + " " +
                                    m.claims + "/dotkiln-claim-0000000000000000.lock"));
        },
-       nullptr, 2,
+       places,
        [&](const Machine& m) {
          return "use " + m.claims + ": dotkiln keeps its claims and tool logs in a folder of that name of yours, but "
                 "it belongs to user 65534 (nobody) with mode 0777" + advice;
-       }},
+       },
+       nullptr},
       {"a link at the claims folder's name to a folder of the user's",
-       [](Machine& m) { ASSERT_TRUE(as_other_user("ln -s " + m.mine + " " + m.claims)); }, nullptr, 2,
+       [](Machine& m) { ASSERT_TRUE(as_other_user("ln -s " + m.mine + " " + m.claims)); }, places,
        [&](const Machine& m) {
          return "use " + m.claims + ": dotkiln keeps its claims and tool logs in a folder of that name of yours, but "
                 "it belongs to user 65534 (nobody) with mode 0777" + advice;
-       }},
+       },
+       nullptr},
       {"a FIFO at the claims folder's name",
-       [](Machine& m) { ASSERT_TRUE(as_other_user("mkfifo -m 0644 " + m.claims)); }, nullptr, 2,
+       [](Machine& m) { ASSERT_TRUE(as_other_user("mkfifo -m 0644 " + m.claims)); }, places,
        [&](const Machine& m) {
          return "use " + m.claims + ": dotkiln keeps its claims and tool logs in a folder of that name of yours, but "
                 "it belongs to user 65534 (nobody) with mode 0644" + advice;
-       }},
+       },
+       nullptr},
       {"the user's own claims folder, but open to all",
-       [](Machine& m) { std::filesystem::create_directory(m.claims), ::chmod(m.claims.c_str(), 0777); }, nullptr, 2,
+       [](Machine& m) { std::filesystem::create_directory(m.claims), ::chmod(m.claims.c_str(), 0777); }, places,
        [&](const Machine& m) {
          return "use " + m.claims + ": dotkiln keeps its claims and tool logs in a folder of that name of yours, but "
                 "it belongs to user 0 (root) with mode 0777" + advice;
-       }},
+       },
+       nullptr},
       {"a temporary folder of the other user's",
        [](Machine& m) { ASSERT_TRUE(as_other_user("mkdir -m 0755 " + m.tmp + "/theirs")); },
-       [](const Machine& m) { return std::vector<std::string>{"TMPDIR=" + m.tmp + "/theirs", "XDG_RUNTIME_DIR="}; }, 2,
+       [](const Machine& m) { return PrivateFolderPlaces{"", m.tmp + "/users", m.tmp + "/theirs"}; },
        [&](const Machine& m) {
          return "use " + m.tmp + "/theirs: dotkiln keeps its claims and tool logs in the temporary folder, but it "
                 "belongs to user 65534 (nobody) with mode 0755" + advice;
-       }},
+       },
+       nullptr},
       {"a runtime folder of the other user's is passed over",
-       [](Machine& m) { ASSERT_TRUE(as_other_user("mkdir -m 0700 " + m.tmp + "/runtime")); },
-       [](const Machine& m) { return std::vector<std::string>{"TMPDIR=" + m.tmp, "XDG_RUNTIME_DIR=" + m.tmp + "/runtime"}; },
-       0, [](const Machine&) { return std::string(); }},
+       [](Machine& m) { ASSERT_TRUE(as_other_user("mkdir -m 0700 " + m.tmp + "/runtime")); }, places, nullptr,
+       [](const Machine& m) { return m.claims; }},
+      {"the user's own folder among the runtime folders is taken when the variable names none",
+       [&](Machine& m) {
+         std::filesystem::create_directory(m.tmp + "/users");
+         std::filesystem::create_directory(m.tmp + "/users/" + user);
+         ::chmod((m.tmp + "/users/" + user).c_str(), 0700);
+       },
+       places, nullptr, [&](const Machine& m) { return m.tmp + "/users/" + user; }},
+      {"one of the other user's at the user's number among the runtime folders is passed over",
+       [&](Machine& m) {
+         std::filesystem::create_directory(m.tmp + "/users");
+         ::chmod((m.tmp + "/users").c_str(), 0777);
+         ASSERT_TRUE(as_other_user("mkdir -m 0700 " + m.tmp + "/users/" + user));
+       },
+       places, nullptr, [](const Machine& m) { return m.claims; }},
+      {"the user's own but open to others among the runtime folders is passed over",
+       [&](Machine& m) {
+         std::filesystem::create_directory(m.tmp + "/users");
+         std::filesystem::create_directory(m.tmp + "/users/" + user);
+         ::chmod((m.tmp + "/users/" + user).c_str(), 0755);
+       },
+       places, nullptr, [](const Machine& m) { return m.claims; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,18 +183,23 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
     c.prepare(machine);
     const std::string victim_before = state_of(machine.victim);
     const auto mine_before = snapshot(machine.mine);
-    const auto work_before = snapshot(machine.work);
-    testing::RunSetting setting;
-    setting.environment = c.environment ? c.environment(machine)
-                                        : std::vector<std::string>{"TMPDIR=" + machine.tmp, "XDG_RUNTIME_DIR="};
-    const testing::ProgramResult run =
-        testing::run_dotkiln_program_with({"-image", "card.pce"}, machine.work, setting);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, c.err(machine));
+    PrivateFolder folder;
+    std::string err;
+    try {
+      open_private_folder(folder, c.places(machine));
+    } catch (const Failure& failure) {
+      err = failure.text();
+    }
+    if (c.err) {
+      EXPECT_EQ(err, c.err(machine));
+      EXPECT_EQ(folder.descriptor, -1);
+    } else {
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(folder.path, c.taken(machine));
+      EXPECT_GE(folder.descriptor, 0);
+    }
     EXPECT_EQ(state_of(machine.victim), victim_before);
     EXPECT_EQ(snapshot(machine.mine), mine_before);
-    if (c.status != 0) EXPECT_TRUE(snapshot(machine.work) == work_before);
-    else EXPECT_TRUE(testing::file_exists(path_join(machine.work, "out.bdf")));
   }
 }
 
@@ -237,11 +278,19 @@ TEST(OtherUsers, AnOutputFolderAnotherUserCouldChangeIsAStopBeforeAnyWrite_Needs
 // with another TMPDIR still sees the claim of one under way.
 TEST(OtherUsers, TwoRunsWithDifferentTemporaryFoldersSeeEachOthersClaims) {
   Machine machine;
+  std::filesystem::create_directory(machine.root.file("first"));
+  std::filesystem::create_directory(machine.root.file("second"));
+  const char* before = std::getenv("TMPDIR");
+  const std::string tmpdir_before = before != nullptr ? before : "";
+  ::setenv("TMPDIR", machine.root.file("first").c_str(), 1);
   OutputClaims held;
-  ASSERT_TRUE(held.claim(path_join(machine.work, "out.bdf")));
+  const bool claimed = held.claim(path_join(machine.work, "out.bdf"));
+  if (before != nullptr) ::setenv("TMPDIR", tmpdir_before.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  ASSERT_TRUE(claimed);
   const auto work_before = snapshot(machine.work);
   testing::RunSetting setting;
-  setting.environment = {"TMPDIR=" + machine.tmp};
+  setting.environment = {"TMPDIR=" + machine.root.file("second")};
   const testing::ProgramResult run = testing::run_dotkiln_program_with({"-image", "card.pce"}, machine.work, setting);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "out.bdf (\"outputBdf\", the BDF font) is in use by another dotkiln run; wait for it to end, or "

@@ -9,10 +9,15 @@
 #include <functional>
 #include <random>
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "fontbuilder/pcf_file.hpp"
 #include "pipeline/run_font_source.hpp"
+#include "platform/interrupt.hpp"
 #include "support/test_support.hpp"
 
 namespace dotkiln {
@@ -167,6 +172,35 @@ TEST(CardFonts, TypesBuiltAtOnceGiveWhatOneAfterAnotherGives) {
   EXPECT_EQ(together.kind, one_by_one.kind);
   EXPECT_EQ(together.text, one_by_one.text);
   EXPECT_TRUE(together.text.starts_with("ank8x16.bdf:3:")) << together.text;
+}
+
+// An interrupt that has come when the fonts are asked for stops them with
+// the interrupted stop, whichever the type and the signal; without a watch
+// (the web page's), the same card gives its fonts.
+TEST(CardFonts, AnInterruptStopsTheFonts_NeedsPosixSignals) {
+  if (testing::on_windows) GTEST_SKIP() << "POSIX signals; tests/windows has the Windows cases";
+#ifndef _WIN32
+  const std::string card = read_file(sample_file("system_card.pce"));
+  const CardKit kit = sample_kit();
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const FontTypeRow& row : font_types) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + ", font type " + std::string(row.option_value));
+      const InterruptWatch watch;
+      ::raise(signal);  // blocked by the watch: pending until a checkpoint sees it
+      const Stop stop = testing::stop_of([&] { card_fonts("card.pce", card, kit, {row.size}, made_at(), 1, &watch); });
+      EXPECT_EQ(stop.kind, StopKind::interrupted);
+      EXPECT_EQ(stop.text, "interrupted; outputs this run had not completed are as they were");
+    }
+  }
+  {
+    // The types built at once: each thread's checkpoints see it too.
+    const InterruptWatch watch;
+    ::raise(SIGINT);
+    const Stop stop = testing::stop_of([&] { card_fonts("card.pce", card, kit, all_types, made_at(), 4, &watch); });
+    EXPECT_EQ(stop.kind, StopKind::interrupted);
+  }
+  EXPECT_EQ(card_fonts("card.pce", card, kit, {FontType::font12}, made_at()).size(), 1u);
+#endif
 }
 
 }  // namespace

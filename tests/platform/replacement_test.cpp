@@ -157,7 +157,7 @@ TEST(Replacement, AFolderMadeWhereTheRunMakesItsOwnIsNotTaken_NeedsPosixFiles) {
     if (c.make) c.make(places, folder);
     std::string failure;
     try {
-      make_own_folder(folder);
+      release_file(make_own_folder(folder));
     } catch (const Failure& caught) {
       failure = caught.text();
     }
@@ -166,6 +166,69 @@ TEST(Replacement, AFolderMadeWhereTheRunMakesItsOwnIsNotTaken_NeedsPosixFiles) {
     EXPECT_EQ(failure, expected);
     EXPECT_TRUE(read_file(places.victim) == "the user's own");
     EXPECT_TRUE(testing::list_dir(places.out).empty());
+  }
+}
+
+// Once card mode holds its folder, what happens to the folder's path no
+// longer matters: each font is made, written and renamed through the held
+// folder, and a file at a font's name that is not a regular one stays.
+TEST(Replacement, WritesGoThroughTheHeldFolderWhateverItsPathNamesSince_NeedsPosixFiles) {
+  const struct {
+    const char* what;
+    std::function<void(const Places&, const std::string& folder, const std::string& moved)> swap;
+    std::string failure;  // "{font}" stands for the font's path; empty: written
+  } cases[] = {
+      {"nothing changed", [](const Places&, const std::string&, const std::string&) {}, ""},
+      {"the folder moved and a link to the user's folder put in its place",
+       [](const Places& p, const std::string& folder, const std::string& moved) {
+         std::filesystem::rename(folder, moved);
+         std::filesystem::create_directory_symlink(p.out, folder);
+       },
+       ""},
+      {"the folder moved and another folder made in its place",
+       [](const Places&, const std::string& folder, const std::string& moved) {
+         std::filesystem::rename(folder, moved);
+         std::filesystem::create_directory(folder);
+       },
+       ""},
+      {"a link to the user's file at the font's name",
+       [](const Places& p, const std::string& folder, const std::string&) {
+         std::filesystem::create_symlink(p.victim, path_join(folder, "font.bdf"));
+       },
+       "open {font}: not a regular file, so it is not replaced"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Places places;
+    const std::string folder = places.root.file("card-fonts");
+    const std::string moved = places.root.file("moved");
+    const std::string font = path_join(folder, "font.bdf");
+    const FileHandle held = make_own_folder(folder);
+    c.swap(places, folder, moved);
+    const std::string victim_before = state_of(places.victim);
+    std::string failure;
+    try {
+      BufferedWriter writer(begin_replacement_in(held, folder, "font.bdf"), font);
+      writer.write("the font");
+      writer.close();
+    } catch (const Failure& caught) {
+      failure = caught.text();
+    }
+    release_file(held);
+    const std::string real = std::filesystem::exists(moved) ? moved : folder;
+    std::string expected = c.failure;
+    if (const std::size_t at = expected.find("{font}"); at != std::string::npos) expected.replace(at, 6, font);
+    EXPECT_EQ(failure, expected);
+    // The font, or the link left as it was: no new file beside it either way.
+    EXPECT_EQ(testing::list_dir(real), std::vector<std::string>{"font.bdf"});
+    if (expected.empty()) {
+      EXPECT_EQ(read_file(path_join(real, "font.bdf")), "the font");
+    }
+    EXPECT_TRUE(testing::list_dir(places.out).empty());
+    EXPECT_EQ(state_of(places.victim), victim_before);
+    if (real != folder && std::filesystem::is_directory(folder) && !std::filesystem::is_symlink(folder)) {
+      EXPECT_TRUE(testing::list_dir(folder).empty());
+    }
   }
 }
 #endif

@@ -15,6 +15,7 @@
 
 #include "platform/failure.hpp"
 #include "platform/partial_names.hpp"
+#include "platform/path_join.hpp"
 #include "platform/path_trust.hpp"
 #include "platform/posix/private_folder.hpp"
 
@@ -136,28 +137,12 @@ bool same_inode(const struct stat& first, const struct stat& second) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-}  // namespace
-
-Replacement begin_replacement(const std::string& path) {
-  const std::string target = rename_target(path);
-  const auto [folder_text, name] = folder_and_name(target);
+// A new file with a partial name for `name` in the open `folder`, which the
+// replacement takes over; `target` is the output's path as messages show it.
+// Failing that, the folder is closed and a Failure "open" names `path`.
+Replacement make_partial(int folder, const std::string& target, const std::string& name, std::size_t limit,
+                         const std::string& path) {
   Replacement replacement;
-  const int folder = ::open(folder_text.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) throw_failure("open", path, errno);
-  struct stat status {};
-  if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISLNK(status.st_mode)) {
-      ::close(folder);
-      throw Failure{"open", path, "became a link after the checks; run again"};
-    }
-    const bool regular = S_ISREG(status.st_mode);
-    const int error = regular && ::faccessat(folder, name.c_str(), W_OK, 0) != 0 ? errno : 0;
-    if (!regular || error != 0) ::close(folder);
-    // A device or folder is written in place, as it always was.
-    if (!regular) return replacement;
-    if (error != 0) throw_failure("open", path, error);
-  }
-  const std::size_t limit = name_limit(folder_text);
   std::random_device random;
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
@@ -181,6 +166,53 @@ Replacement begin_replacement(const std::string& path) {
   }
   ::close(folder);
   throw_failure("open", path, error);
+}
+
+}  // namespace
+
+Replacement begin_replacement(const std::string& path) {
+  const std::string target = rename_target(path);
+  const auto [folder_text, name] = folder_and_name(target);
+  Replacement replacement;
+  const int folder = ::open(folder_text.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) throw_failure("open", path, errno);
+  struct stat status {};
+  if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(status.st_mode)) {
+      ::close(folder);
+      throw Failure{"open", path, "became a link after the checks; run again"};
+    }
+    const bool regular = S_ISREG(status.st_mode);
+    const int error = regular && ::faccessat(folder, name.c_str(), W_OK, 0) != 0 ? errno : 0;
+    if (!regular || error != 0) ::close(folder);
+    // A device or folder is written in place, as it always was.
+    if (!regular) return replacement;
+    if (error != 0) throw_failure("open", path, error);
+  }
+  return make_partial(folder, target, name, name_limit(folder_text), path);
+}
+
+Replacement begin_replacement_in(FileHandle folder_handle, const std::string& folder_path, const std::string& name) {
+  const std::string path = path_join(folder_path, name);
+  // A descriptor of the replacement's own, which finish_replacement closes.
+  const int folder = ::fcntl(static_cast<int>(folder_handle), F_DUPFD_CLOEXEC, 0);
+  if (folder < 0) throw_failure("open", path, errno);
+  struct stat status {};
+  if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+    const int error = S_ISREG(status.st_mode) && ::faccessat(folder, name.c_str(), W_OK, 0) != 0 ? errno : 0;
+    if (!S_ISREG(status.st_mode) || error != 0) ::close(folder);
+    if (!S_ISREG(status.st_mode)) throw Failure{"open", path, "not a regular file, so it is not replaced"};
+    if (error != 0) throw_failure("open", path, error);
+  }
+  const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+  return make_partial(folder, path, name, limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX, path);
+}
+
+void remove_in_folder(FileHandle folder, const std::string&, const std::string& name) noexcept {
+  struct stat status {};
+  const int descriptor = static_cast<int>(folder);
+  if (::fstatat(descriptor, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+    ::unlinkat(descriptor, name.c_str(), 0);
 }
 
 void finish_replacement(Replacement& replacement, const std::string& path) {

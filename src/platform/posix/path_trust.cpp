@@ -63,17 +63,24 @@ std::string foreign_folder(const std::string& path) {
   return problem_of(path, status, false, false);
 }
 
-void make_own_folder(const std::string& path) {
-  if (::mkdir(path.c_str(), 0755) == 0) return;
-  if (errno != EEXIST) throw_failure("open", path, errno);
-  // There since the checks: taken only as they would have taken it.
+FileHandle make_own_folder(const std::string& path) {
+  const bool made = ::mkdir(path.c_str(), 0755) == 0;
+  if (!made && errno != EEXIST) throw_failure("open", path, errno);
+  // Made now, or there since the checks and taken only as they would have
+  // taken it; either way what is opened is what is looked at and used.
+  const std::string when = made ? "was swapped as the run made it" : "appeared during the run";
   const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   struct stat status {};
   const bool looked = folder >= 0 && ::fstat(folder, &status) == 0;
-  if (folder >= 0) ::close(folder);
-  if (!looked) throw Failure{"open", path, "appeared during the run, and is no folder"};
-  if (std::string problem = problem_of(path, status, false, false); !problem.empty())
-    throw Failure{"open", path, "appeared during the run: " + problem};
+  if (!looked) {
+    if (folder >= 0) ::close(folder);
+    throw Failure{"open", path, when + ", and is no folder"};
+  }
+  if (std::string problem = problem_of(path, status, false, false); !problem.empty()) {
+    ::close(folder);
+    throw Failure{"open", path, when + ": " + problem};
+  }
+  return folder;
 }
 
 }  // namespace dotkiln

@@ -52,21 +52,38 @@ std::string user_text(uid_t user) {
   return text;
 }
 
+namespace {
+
+// A folder of the user's that no one else may enter, taken as it is; false
+// (nothing held) when it is missing, a link, another user's or open to others.
+bool take_runtime_folder(PrivateFolder& folder, const std::string& path, uid_t user) {
+  if (path.empty() || path[0] != '/') return false;
+  const int descriptor = open_folder(path);
+  struct stat status {};
+  if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && status.st_uid == user && (status.st_mode & 077) == 0) {
+    folder.descriptor = descriptor;
+    folder.path = path;
+    return true;
+  }
+  if (descriptor >= 0) ::close(descriptor);
+  return false;
+}
+
+}  // namespace
+
 void open_private_folder(PrivateFolder& folder) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  open_private_folder(folder, PrivateFolderPlaces{runtime != nullptr ? runtime : "", "/run/user", "/tmp"});
+}
+
+void open_private_folder(PrivateFolder& folder, const PrivateFolderPlaces& places) {
   const uid_t user = ::geteuid();
   // The runtime folder, when it is one as its specification has it: passed over otherwise.
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
-    const int descriptor = open_folder(runtime);
-    struct stat status {};
-    if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && status.st_uid == user && (status.st_mode & 077) == 0) {
-      folder.descriptor = descriptor;
-      folder.path = runtime;
-      return;
-    }
-    if (descriptor >= 0) ::close(descriptor);
-  }
-  const char* variable = std::getenv("TMPDIR");
-  std::string temporary = variable != nullptr && variable[0] == '/' ? variable : "/tmp";
+  if (take_runtime_folder(folder, places.runtime, user)) return;
+  // Where login sessions make it, so runs with and without the variable share their claims.
+  if (take_runtime_folder(folder, places.user_runtimes + "/" + std::to_string(user), user)) return;
+  // The system's temporary folder, never TMPDIR: runs with different TMPDIR must see each other's claims.
+  std::string temporary = places.temporary;
   while (temporary.size() > 1 && temporary.back() == '/') temporary.pop_back();
   struct stat status {};
   if (::stat(temporary.c_str(), &status) != 0) throw_failure("use", temporary, errno);

@@ -19,13 +19,24 @@ struct PrivateFolder {
   ~PrivateFolder();
 };
 
+// Where open_private_folder looks, in order: the runtime folder
+// ($XDG_RUNTIME_DIR), the folder of runtime folders (its UID entry), the
+// system's temporary folder. Tests give places of their own.
+struct PrivateFolderPlaces {
+  std::string runtime;
+  std::string user_runtimes;
+  std::string temporary;
+};
+
 // $XDG_RUNTIME_DIR when it is set to a folder of the user's that no one
-// else may enter; else "dotkiln-UID" in the temporary folder ($TMPDIR, else
-// /tmp), made 0700 when missing. A temporary folder that is not root's or
+// else may enter; else /run/user/UID when it is such a folder; else
+// "dotkiln-UID" in /tmp (never $TMPDIR, so runs with different TMPDIR see
+// each other's claims), made 0700 when missing. A temporary folder that is not root's or
 // the user's, or that others may write without the sticky bit, and a
 // "dotkiln-UID" that is no folder, is a link, is another user's or is open
 // to others, is a Failure "use" naming it, its owner and its mode.
 void open_private_folder(PrivateFolder& folder);
+void open_private_folder(PrivateFolder& folder, const PrivateFolderPlaces& places);
 
 // "user 65534 (nobody)", or "user 1234" when the system has no name for it.
 std::string user_text(uid_t user);

@@ -11,6 +11,7 @@
 
 #include "platform/failure.hpp"
 #include "platform/partial_names.hpp"
+#include "platform/path_join.hpp"
 #include "platform/wide_text.hpp"
 #include "platform/windows/system_error.hpp"
 
@@ -206,6 +207,23 @@ void replace_file(const std::string& replacement, const std::string& path) {
   if (!MoveFileExW(wide_from_utf8(replacement).c_str(), wide_from_utf8(path).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     throw_windows_failure("rename", path, GetLastError());
+}
+
+// The folder's handle, held without FILE_SHARE_DELETE, keeps its path the
+// folder it opened: the file is made there by name.
+Replacement begin_replacement_in(FileHandle, const std::string& folder_path, const std::string& name) {
+  const std::string path = path_join(folder_path, name);
+  const DWORD attributes = GetFileAttributesW(wide_from_utf8(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0)
+    throw Failure{"open", path, "not a regular file, so it is not replaced"};
+  Replacement replacement = begin_replacement(path);
+  if (replacement.path.empty()) throw Failure{"open", path, "not a regular file, so it is not replaced"};
+  return replacement;
+}
+
+void remove_in_folder(FileHandle, const std::string& folder_path, const std::string& name) noexcept {
+  remove_file(path_join(folder_path, name));
 }
 
 void remove_file(const std::string& path) noexcept { DeleteFileW(wide_from_utf8(path).c_str()); }

@@ -13,16 +13,24 @@ namespace dotkiln {
 std::string untrusted_part(const std::string&, bool) { return {}; }
 std::string foreign_folder(const std::string&) { return {}; }
 
-void make_own_folder(const std::string& path) {
+FileHandle make_own_folder(const std::string& path) {
   const std::wstring wide_path = wide_from_utf8(path);
-  if (CreateDirectoryW(wide_path.c_str(), nullptr)) return;
-  const DWORD error = GetLastError();
-  if (error != ERROR_ALREADY_EXISTS) throw_windows_failure("open", path, error);
-  // A junction or link made there since the checks is not taken.
-  const DWORD attributes = GetFileAttributesW(wide_path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-    throw Failure{"open", path, "appeared during the run, and is no folder of dotkiln's"};
+  const bool made = CreateDirectoryW(wide_path.c_str(), nullptr);
+  if (!made && GetLastError() != ERROR_ALREADY_EXISTS) throw_windows_failure("open", path, GetLastError());
+  // Held without FILE_SHARE_DELETE, the folder can be neither renamed nor
+  // removed while the run writes into it; a junction or link is not taken.
+  HANDLE folder = CreateFileW(wide_path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (folder == INVALID_HANDLE_VALUE) throw_windows_failure("open", path, GetLastError());
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(folder, &information) ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+      (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    CloseHandle(folder);
+    throw Failure{"open", path, (made ? std::string("was swapped as the run made it") : std::string("appeared during the run")) +
+                                  ", and is no folder of dotkiln's"};
+  }
+  return reinterpret_cast<FileHandle>(folder);
 }
 
 }  // namespace dotkiln
