@@ -137,8 +137,17 @@ for type in $font_types; do
   PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/checks/check_kit_run.py" run "$reference" "$run" "$type" -- \
     dotkiln -font_type "$type" -image mycard.pce -config "$kit/dotkiln$type.json"
 done
+# The programs' way with the real programs, as the README has the user switch
+# to it: "builder" "tools" in a copy of the configuration (dotkiln's own
+# builder, the kit's choice, is checked with nothing on the PATH below).
+/usr/bin/python3 -c 'import json, sys
+config = json.load(open(sys.argv[1], encoding="utf-8"))
+config["batch"]["builder"] = "tools"
+for key in ("otb", "woff2"):
+    config["batch"].pop(key, None)
+json.dump(config, open(sys.argv[2], "w", encoding="utf-8"), indent=2)' "$kit/dotkiln16.json" "$scratch/tools16.json"
 PATH=/usr/sbin:/usr/bin:/sbin:/bin /usr/bin/python3 "$root/tools/checks/check_kit_run.py" run "$reference" "$run" 16 -- \
-  dotkiln -batch -font_type 16 -image mycard.pce -config "$kit/dotkiln16.json"
+  dotkiln -batch -font_type 16 -image mycard.pce -config "$scratch/tools16.json"
 /usr/bin/python3 "$root/tools/checks/check_finished_font.py" check \
   "$run/pcengine_16_V3.0.ttf" "$run/out16/pcengine16.bdf" "$run/out16/createttf.pe"
 
