@@ -694,7 +694,8 @@ TEST(CardModeLines, NameTheFontsFolderWithTheSystemsSeparators) {
   std::istringstream lines(run.out);
   std::vector<std::string> shown;
   for (std::string line; std::getline(lines, line);) shown.push_back(line);
-  ASSERT_EQ(shown.size(), 17u) << run.out;
+  // Five files a type and the card's fontconfig file, then the folder.
+  ASSERT_EQ(shown.size(), 22u) << run.out;
   for (std::size_t i = 0; i + 1 < shown.size(); ++i)
     EXPECT_TRUE(shown[i].starts_with("generated cards\\card-fonts\\")) << shown[i];
   EXPECT_EQ(shown.back(), "the fonts are in cards\\card-fonts");
