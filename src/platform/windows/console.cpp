@@ -74,11 +74,17 @@ void wait_for_enter() {
   HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE) return;
-  // An Enter pressed while the run worked is not the answer to this question.
-  FlushConsoleInputBuffer(input);
-  // Key by key: whatever else was typed or clicked before goes by unread.
+  // An Enter pressed while the run worked is not the answer to this
+  // question: what waits already is read and passed over (read, not
+  // flushed: under Wine a flushed console gives no more input).
   INPUT_RECORD record{};
   DWORD count = 0;
+  DWORD waiting = 0;
+  if (GetNumberOfConsoleInputEvents(input, &waiting)) {
+    for (; waiting > 0 && ReadConsoleInputW(input, &record, 1, &count) && count == 1; --waiting) {
+    }
+  }
+  // Key by key: whatever else was typed or clicked before goes by unread.
   while (ReadConsoleInputW(input, &record, 1, &count) && count == 1) {
     if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown &&
         record.Event.KeyEvent.wVirtualKeyCode == VK_RETURN)
