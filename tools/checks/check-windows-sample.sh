@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Linux dotkiln and dotkiln.exe (under Wine) on the sample, each in a
 # copy of it, and checks that they agree for every font type, plain and with
-# -verbose: the same exit status (0), console output and files (the BDF font
+# -verbose: the same exit status (0), console output (but for the paths of the
+# last line, which Windows writes with backslashes) and files (the BDF font
 # and every tile byte for byte), and the same FontForge script but for the
 # tile path, which Windows joins with backslashes. Then a few failures must
 # give the same messages and exit statuses.
@@ -70,7 +71,12 @@ for type in $font_types; do
     [ -z "$verbose" ] || args+=("$verbose")
     run linux "$case_name" "${args[@]}"
     run windows "$case_name" "${args[@]}"
-    for what in status out err; do same "$case_name" "$what"; done
+    for what in status err; do same "$case_name" "$what"; done
+    # The last line names what the run wrote, each path as its system writes
+    # it: "\" on Windows where Linux has "/".
+    sed '/^wrote the BDF font / s|/|\\|g' "$work/linux/$case_name.out" >"$work/linux/$case_name.shown"
+    cp "$work/windows/$case_name.out" "$work/windows/$case_name.shown"
+    same "$case_name" shown
     checks=$((checks + 1))
     status=$(cat "$work/windows/$case_name.status")
     [ "$status" = 0 ] || fail "$case_name: exit status $status"
