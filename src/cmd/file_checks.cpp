@@ -30,7 +30,8 @@ bool written_now(const RunFileRow& row, bool batch) {
 // The fonts a batch run finishes with: a mistake in their place is the
 // user's, an error stop, whichever font it is.
 bool is_finished_font(const RunFileRow& row) {
-  return row.key == FileKey::finished_font || row.key == FileKey::woff2 || row.key == FileKey::bitmap_font;
+  return row.key == FileKey::finished_font || row.key == FileKey::woff2 || row.key == FileKey::bitmap_font ||
+         row.key == FileKey::pcf_font;
 }
 
 // How a check of an output's place stops.

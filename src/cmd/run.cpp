@@ -165,6 +165,10 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
                   [&] { bdf_writer.emplace(config.output_bdf, WriteMode::replace_when_complete); });
   // A font dotkiln builds itself takes the glyphs as the BDF font holds them.
   const bool builds_in_memory = options.batch && (dotkiln_builds(config) || !config.batch.bitmap_font.empty());
+  // A PCF font is made from the BDF text itself, kept as it is written: the
+  // BDF path may be a device that cannot be read back.
+  std::string bdf_text;
+  if (options.batch && !config.batch.pcf_font.empty()) bdf_writer->copy_into(bdf_text);
   std::vector<WrittenGlyph> written_glyphs;
   GlyphOutput output{*bdf_writer, scalable_widths(font), tile_directory,
                      builds_in_memory ? &written_glyphs : nullptr};
@@ -183,7 +187,7 @@ void run_stages(Conversion& conversion, const Options& options, bool& inputs_rea
       builds_in_memory ? run_font_source(conversion, glyphs.font_name, glyphs.bdf_header, written_glyphs, made_at)
                        : FontSource{};
   written_glyphs = {};
-  build_finished_fonts(conversion, glyphs.codes, path_of(conversion, FileKey::finished_font), source);
+  build_finished_fonts(conversion, glyphs.codes, path_of(conversion, FileKey::finished_font), source, bdf_text);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ struct BatchSettings {
   std::string woff2;  // the web font written beside the finished font; none when empty
   std::string builder;  // who builds the finished font: "tools" when empty, or "dotkiln"
   std::string bitmap_font;  // the bitmap-only OpenType font; none when empty
+  std::string pcf_font;     // the PCF font, from the BDF text; none when empty
 };
 
 struct Configuration {

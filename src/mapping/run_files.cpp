@@ -29,7 +29,7 @@ constexpr StopKind error = StopKind::error;
 
 }  // namespace
 
-const std::array<RunFileRow, 25> run_file_rows = {{
+const std::array<RunFileRow, 26> run_file_rows = {{
     {config, "-", "config", "the configuration file", read, always, fatal, config_limit, nullptr},
     {image, "-", "image", "the System Card image", read, always, error, image_limit, nullptr},
     {finished_font, "-", "ttf", "the finished font", made, batch, fatal, 0, nullptr},
@@ -83,6 +83,9 @@ const std::array<RunFileRow, 25> run_file_rows = {{
     // Built by dotkiln from the run's glyphs, beside the finished font.
     {bitmap_font, "batch", "otb", "the bitmap-only OpenType font", made, batch_optional, fatal, 0,
      [](Configuration& c) { return &c.batch.bitmap_font; }},
+    // Made by dotkiln from the BDF text the run wrote, with either builder.
+    {pcf_font, "batch", "pcf", "the PCF font", written, batch_optional, fatal, 0,
+     [](Configuration& c) { return &c.batch.pcf_font; }},
 }};
 
 const RunFileRow& run_file_row(FileKey key) {

@@ -41,6 +41,7 @@ enum class FileKey {
   configured_font_type,
   builder,
   bitmap_font,
+  pcf_font,
 };
 
 enum class FileRole {
@@ -75,7 +76,7 @@ struct RunFileRow {
 };
 
 // The table, in the order its "is not set" checks run.
-extern const std::array<RunFileRow, 25> run_file_rows;
+extern const std::array<RunFileRow, 26> run_file_rows;
 
 const RunFileRow& run_file_row(FileKey key);
 

@@ -27,6 +27,7 @@ BufferedWriter::~BufferedWriter() {
 
 void BufferedWriter::write_slow(std::string_view bytes) {
   flush();
+  if (bytes.size() >= buffer_size && copy_ != nullptr) copy_->append(bytes);
   if (bytes.size() >= buffer_size && memory_ != nullptr) {
     memory_->append(bytes);
   } else if (bytes.size() >= buffer_size) {
@@ -41,6 +42,7 @@ void BufferedWriter::flush() {
   if (used_ == 0) return;
   const std::size_t size = used_;
   used_ = 0;
+  if (copy_ != nullptr) copy_->append(buffer_, size);
   if (memory_ != nullptr) {
     memory_->append(buffer_, size);
     return;

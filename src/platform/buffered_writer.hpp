@@ -54,6 +54,9 @@ class BufferedWriter {
   void close();
 
   const std::string& path() const { return path_; }
+  // Also appends everything written from now on to `copy`, which outlives
+  // the writer: a font made from the file's text needs no reading back.
+  void copy_into(std::string& copy) { copy_ = &copy; }
 
  private:
   void write_slow(std::string_view bytes);
@@ -61,6 +64,7 @@ class BufferedWriter {
   std::string path_;
   Replacement replacement_;  // the file written until close(), when its path is set
   std::string* memory_ = nullptr;  // written instead of a file, when set
+  std::string* copy_ = nullptr;    // written as well as the file, when set
   FileHandle file_;
   bool open_ = true;
   std::size_t used_ = 0;

@@ -1,10 +1,12 @@
 #include "programs/batch_build.hpp"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "programs/external_program.hpp"
 #include "fontbuilder/font_builder.hpp"
+#include "fontbuilder/pcf_file.hpp"
 #include "pipeline/woff2_font.hpp"
 #include "platform/buffered_writer.hpp"
 #include "programs/tile_list.hpp"
@@ -136,15 +138,27 @@ void write_font(const InterruptWatch* interrupts, const std::string& path, const
   console_line("generated", path);
 }
 
+void write_pcf_font(const InterruptWatch* interrupts, const std::string& path, const std::string& bdf_text) {
+  std::string pcf;
+  try {
+    pcf = pcf_of_bdf(bdf_text);
+  } catch (const std::invalid_argument& fault) {
+    // The run wrote this BDF text itself: a fault here is dotkiln's own.
+    fatal_stop("cannot make the PCF font " + shown_path(path) + " from the BDF font the run wrote: " + fault.what());
+  }
+  write_font(interrupts, path, pcf);
+}
+
 }  // namespace
 
 void build_finished_fonts(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
-                          const std::string& ttf_filename, const FontSource& source) {
+                          const std::string& ttf_filename, const FontSource& source, const std::string& bdf_text) {
   const BatchSettings& batch = conversion.config.batch;
   if (!dotkiln_builds(conversion.config)) {
     build_truetype_by_programs(conversion, tile_codes, ttf_filename);
     if (!batch.bitmap_font.empty()) write_font(conversion.interrupts, batch.bitmap_font, build_bitmap_only_font(source));
     if (!batch.woff2.empty()) write_woff2_by_fonttools(conversion.interrupts, batch, ttf_filename);
+    if (!batch.pcf_font.empty()) write_pcf_font(conversion.interrupts, batch.pcf_font, bdf_text);
     return;
   }
   check_interrupt(conversion.interrupts);
@@ -152,6 +166,7 @@ void build_finished_fonts(const Conversion& conversion, const std::vector<std::i
   write_font(conversion.interrupts, ttf_filename, truetype);
   if (!batch.bitmap_font.empty()) write_font(conversion.interrupts, batch.bitmap_font, build_bitmap_only_font(source));
   if (!batch.woff2.empty()) write_font(conversion.interrupts, batch.woff2, woff2_font(build_web_font(source), batch.woff2));
+  if (!batch.pcf_font.empty()) write_pcf_font(conversion.interrupts, batch.pcf_font, bdf_text);
 }
 
 }  // namespace dotkiln

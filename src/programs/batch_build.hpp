@@ -19,9 +19,11 @@ namespace dotkiln {
 // `source` (unused without "batch"."otb"). `tile_codes` are the code points
 // of the tiles the run wrote: the tracer gets exactly those. A failed step
 // is a fatal stop. The run has checked every setting and path the build
-// uses before it wrote anything.
+// uses before it wrote anything. With "batch"."pcf" set, dotkiln also
+// writes the PCF font of `bdf_text`, the BDF font the run wrote, with
+// either builder.
 void build_finished_fonts(const Conversion& conversion, const std::vector<std::int32_t>& tile_codes,
-                          const std::string& ttf_filename, const FontSource& source);
+                          const std::string& ttf_filename, const FontSource& source, const std::string& bdf_text);
 
 // fontTools' own command, which comes with ttx: "fonttools" in ttx's folder,
 // with its extension ("C:\Python\Scripts\fonttools.exe"), or on the search

@@ -14,6 +14,7 @@
 #include <woff2/output.h>
 
 #include "cmd/options.hpp"
+#include "fontbuilder/pcf_file.hpp"
 #include "platform/output_claims.hpp"
 #include "platform/path_join.hpp"
 #include "support/batch_config.hpp"
@@ -555,6 +556,8 @@ TEST(RunFaults, FinishedFontsWhoseFolderIsMissing) {
        font + ".otb (\"batch\".\"otb\", the bitmap-only OpenType font)"},
       {"batch.woff2", [&](Workspace& w) { w.config["batch"]["woff2"] = font + ".woff2"; }, {},
        font + ".woff2 (\"batch\".\"woff2\", the WOFF2 web font)"},
+      {"batch.pcf", [&](Workspace& w) { w.config["batch"]["pcf"] = font + ".pcf"; }, {},
+       font + ".pcf (\"batch\".\"pcf\", the PCF font)"},
   };
   std::vector<FaultCase> cases;
   for (const char* builder : {"tools", "dotkiln"}) {
@@ -1219,6 +1222,14 @@ TEST(OwnBuilder, BuildsEveryFontFromTheGlyphsAndStartsNoProgram) {
        [](Workspace& w) { w.config["batch"]["otb"] = "font.otb"; }, "",
        "executing ./potrace\nexecuting ./fontforge\nexecuting ./ttx\nexecuting ./ttx\ngenerated pcengine_12.ttf\n"
        "generated font.otb\n"},
+      // The PCF font last, from the BDF text the run wrote, by either builder.
+      {"the PCF font by dotkiln",
+       [](Workspace& w) { use_own_builder(w), w.config["batch"]["pcf"] = "font.pcf"; }, "",
+       "generated pcengine_12.ttf\ngenerated font.otb\ngenerated font.woff2\ngenerated font.pcf\n"},
+      {"the PCF font beside the programs' build",
+       [](Workspace& w) { w.config["batch"]["pcf"] = "font.pcf"; }, "",
+       "executing ./potrace\nexecuting ./fontforge\nexecuting ./ttx\nexecuting ./ttx\ngenerated pcengine_12.ttf\n"
+       "generated font.pcf\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1267,10 +1278,16 @@ TEST(OwnBuilder, BuildsEveryFontFromTheGlyphsAndStartsNoProgram) {
       EXPECT_EQ(decoded, built);
       EXPECT_FALSE(built.empty());
     }
+    if (c.out.find("font.pcf") != std::string::npos) {
+      const std::string pcf = read_file(w.path("font.pcf"));
+      EXPECT_TRUE(pcf.starts_with("\1fcp"));
+      EXPECT_EQ(pcf, pcf_of_bdf(read_file(w.path("out.bdf"))));
+    }
     // Nothing made but the fonts, the BDF font, its tiles and the script:
     // no program ran, nothing is left beside a font.
     for (const auto& [name, content] : whole_snapshot(w)) {
-      const bool made = name == ttf_name || name == "font.otb" || name == "font.woff2" || name == "out.bdf" ||
+      const bool made = name == ttf_name || name == "font.otb" || name == "font.woff2" || name == "font.pcf" ||
+                        name == "out.bdf" ||
                         name == "font.pe" || name == "tiles/" || name.starts_with("tiles/u");
       const bool by_programs = c.out.starts_with("executing") &&
                                (name == "work.ttf" || name == "os2.ttx" || name == "os2_edited.ttx");

@@ -119,7 +119,7 @@ class BatchBuild : public ::testing::Test {
     ::testing::internal::CaptureStdout();
     try {
       build_finished_fonts(conversion, tile_codes, ttf_filename(conversion.font, conversion.image_version, ttf_option),
-                           FontSource{});
+                           FontSource{}, std::string{});
     } catch (const Stop& caught) {
       if (stop == nullptr) ADD_FAILURE() << caught.text;
       else *stop = caught;

@@ -236,14 +236,14 @@ TEST(RealBatchBuild, MakesTheFinishedFont_NeedsLinuxTools) {
   setting.fontforge_project = work + "/font.sfd";
   setting.work_ttf = work + "/work.ttf";
   setting.data.fontforge_template = work + "/template.sfd";
-  setting.batch = {"potrace", "fontforge", "ttx", "os2.ttx", "os2-edited.ttx", "1.0", "", "", ""};
+  setting.batch = {"potrace", "fontforge", "ttx", "os2.ttx", "os2-edited.ttx", "1.0", "", "", "", ""};
 
   write_fontforge_script(conversion, "PC Engine 12dot Ver.3.0", setting.output_bdf, setting.fontforge_script);
   ::testing::internal::CaptureStdout();
   try {
     std::vector<std::int32_t> tile_codes;
     for (const SampleGlyph& glyph : glyphs) tile_codes.push_back(glyph.code);
-    build_finished_fonts(conversion, tile_codes, "pcengine_12_V3.0.ttf", FontSource{});
+    build_finished_fonts(conversion, tile_codes, "pcengine_12_V3.0.ttf", FontSource{}, std::string{});
   } catch (const Stop& stop) {
     ADD_FAILURE() << stop.text;
   }

@@ -112,6 +112,11 @@ done
 readme=/usr/share/doc/dotkiln/README.md
 grep -qF -- "-config $kit/dotkiln16.json" "$readme" || fail "$readme does not give the command with the installed kit"
 echo "kit: $kit"
+# The fontconfig file for the fonts of any card, where the package's README says.
+fontconfig_file=$kit/69-pcengine-fonts.conf
+[ "$(dpkg -S "$fontconfig_file" 2> /dev/null | cut -d: -f1)" = dotkiln ] || fail "$fontconfig_file does not come from the package"
+grep -qF -- "$fontconfig_file" "$readme" || fail "$readme does not say where the fontconfig file is"
+echo "fontconfig file: $fontconfig_file"
 
 # A first run, in a folder without dotkiln.json: the message names the kit's
 # configurations where the package put them.

@@ -1,8 +1,11 @@
 #!/usr/bin/python3
-"""Checks card mode's fontconfig file with fontconfig and Debian's
-70-no-bitmaps.conf, which rejects every bitmap font.
+"""Checks card mode's fontconfig file, or the package's fixed one, with
+fontconfig and Debian's 70-no-bitmaps.conf, which rejects every bitmap font.
 
-    /usr/bin/python3 tools/checks/check_fontconfig_file.py FONTS_FOLDER WORK
+    /usr/bin/python3 tools/checks/check_fontconfig_file.py FONTS_FOLDER WORK [CONF]
+
+CONF, when given, is checked on FONTS_FOLDER's fonts in place of the
+folder's own *.conf file.
 
 A configuration of its own in WORK (emptied first; the cache there too)
 reads FONTS_FOLDER's fonts, includes 70-no-bitmaps.conf and then the
@@ -47,10 +50,10 @@ def findings(config, bitmap_fonts):
     return found, japanese
 
 
-def main(folder, work):
+def main(folder, work, conf=None):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    confs = glob.glob(os.path.join(folder, "*.conf"))
+    confs = [os.path.abspath(conf)] if conf else glob.glob(os.path.join(folder, "*.conf"))
     if len(confs) != 1:
         print("%s holds %d fontconfig files, not one" % (folder, len(confs)))
         return 1
@@ -73,6 +76,6 @@ def main(folder, work):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     sys.exit(main(*sys.argv[1:]))
