@@ -192,7 +192,7 @@ TEST(CardModeKit, AKitOthersCouldHaveChangedIsPassedOverAndNamed_NeedsOtherUser)
   } cases[] = {
       {"a kit another user made where installing puts it",
        [](BuildInTmp& b) {
-         ASSERT_TRUE(as_other_user("mkdir -p " + b.installed + " && cp " + b.staged + "/* " + b.installed));
+         ASSERT_TRUE(as_other_user("mkdir -p " + b.installed + " && cp -R " + b.staged + "/* " + b.installed));
        },
        0,
        [&](const BuildInTmp& b) {
@@ -234,7 +234,7 @@ TEST(CardModeKit, AKitOthersCouldHaveChangedIsPassedOverAndNamed_NeedsOtherUser)
       {"another user's kit and no other",
        [](BuildInTmp& b) {
          std::filesystem::remove_all(path_join(b.build, "kit"));
-         ASSERT_TRUE(as_other_user("mkdir -p " + b.installed + " && cp " + b.staged + "/* " + b.installed));
+         ASSERT_TRUE(as_other_user("mkdir -p " + b.installed + " && cp -R " + b.staged + "/* " + b.installed));
        },
        2,
        [&](const BuildInTmp& b) {
