@@ -31,22 +31,6 @@ using testing::TempDir;
 using testing::write_file;
 
 #ifndef _WIN32
-// What a path is: its mode, owner and bytes (or what else it is).
-std::string state_of(const std::string& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return "(nothing)";
-  const std::string content = S_ISREG(status.st_mode) ? read_file(path) : S_ISLNK(status.st_mode) ? "(link)" : "(other)";
-  return std::to_string(status.st_mode) + " " + std::to_string(status.st_uid) + " " + content;
-}
-
-// Every entry under `folder`, by its path.
-std::map<std::string, std::string> snapshot(const std::string& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    entries[entry.path().string()] = state_of(entry.path().string());
-  return entries;
-}
-
 bool holds_partial(const std::string& folder) {
   if (!std::filesystem::exists(folder)) return false;
   for (const std::string& name : testing::list_dir(folder)) {
@@ -87,13 +71,13 @@ TEST(CardModeEnds, AClosedOutputOrAFileSizeLimitIsAStopOfTheRunsOwn_NeedsPosixSi
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CardFolder card;
-    const std::string victim_before = state_of(card.victim);
+    const std::string victim_before = testing::path_state(card.victim);
     const testing::ProgramResult run = testing::run_dotkiln_program_with({"mycard.pce"}, card.work, c.setting);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.starts_with(c.err_start) && run.err.ends_with(c.err_end)) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), c.err_start.empty() ? 0 : 1) << run.err;
     EXPECT_FALSE(holds_partial(card.fonts));
-    EXPECT_EQ(state_of(card.victim), victim_before);
+    EXPECT_EQ(testing::path_state(card.victim), victim_before);
   }
 }
 
@@ -127,8 +111,8 @@ TEST(CardModeEnds, APartialFileAnEarlierRunLeftIsRemovedAndNothingElseIs_NeedsPo
     const std::string left = path_join(card.fonts, c.left);
     if (c.as_link) std::filesystem::create_symlink(card.victim, left);
     else write_file(left, "half a font");
-    const std::string victim_before = state_of(card.victim);
-    const auto before = snapshot(card.work);
+    const std::string victim_before = testing::path_state(card.victim);
+    const auto before = testing::folder_state(card.work);
     const testing::ProgramResult run = testing::run_dotkiln_program({"mycard.pce"}, card.work);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.err, c.err);
@@ -136,24 +120,10 @@ TEST(CardModeEnds, APartialFileAnEarlierRunLeftIsRemovedAndNothingElseIs_NeedsPo
       EXPECT_FALSE(std::filesystem::exists(left));
       EXPECT_EQ(testing::list_dir(card.fonts).size(), card_mode_file_count());
     } else {
-      EXPECT_EQ(snapshot(card.work), before);
+      EXPECT_EQ(testing::folder_state(card.work), before);
     }
-    EXPECT_EQ(state_of(card.victim), victim_before);
+    EXPECT_EQ(testing::path_state(card.victim), victim_before);
   }
-}
-
-// Why the test cannot play another user (nobody, 65534) here; empty when it can.
-std::string no_other_user() {
-  if (::geteuid() != 0) return "acting as another user needs root";
-  if (::access("/usr/bin/setpriv", X_OK) != 0) return "no /usr/bin/setpriv to act as another user";
-  if (std::system("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/true") != 0)
-    return "no user 65534 to act as";
-  return {};
-}
-
-bool as_other_user(const std::string& command) {
-  const std::string line = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c '" + command + "'";
-  return std::system(line.c_str()) == 0;
 }
 
 // A build in a folder of the user's in a stand-in for /tmp: the program in
@@ -182,7 +152,7 @@ struct BuildInTmp {
 };
 
 TEST(CardModeKit, AKitOthersCouldHaveChangedIsPassedOverAndNamed_NeedsOtherUser) {
-  if (const std::string reason = no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
+  if (const std::string reason = testing::no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
   const std::string shown_installed = "/share/dotkiln";  // after tmp
   const struct {
     const char* what;
@@ -192,7 +162,7 @@ TEST(CardModeKit, AKitOthersCouldHaveChangedIsPassedOverAndNamed_NeedsOtherUser)
   } cases[] = {
       {"a kit another user made where installing puts it",
        [](BuildInTmp& b) {
-         ASSERT_TRUE(as_other_user("mkdir -p " + b.installed + " && cp -R " + b.staged + "/* " + b.installed));
+         ASSERT_TRUE(testing::as_other_user("mkdir -p " + b.installed + " && cp -R " + b.staged + "/* " + b.installed));
        },
        0,
        [&](const BuildInTmp& b) {
@@ -234,7 +204,7 @@ TEST(CardModeKit, AKitOthersCouldHaveChangedIsPassedOverAndNamed_NeedsOtherUser)
       {"another user's kit and no other",
        [](BuildInTmp& b) {
          std::filesystem::remove_all(path_join(b.build, "kit"));
-         ASSERT_TRUE(as_other_user("mkdir -p " + b.installed + " && cp -R " + b.staged + "/* " + b.installed));
+         ASSERT_TRUE(testing::as_other_user("mkdir -p " + b.installed + " && cp -R " + b.staged + "/* " + b.installed));
        },
        2,
        [&](const BuildInTmp& b) {
@@ -259,7 +229,7 @@ TEST(CardModeKit, AKitOthersCouldHaveChangedIsPassedOverAndNamed_NeedsOtherUser)
 // made, or one of the user's that no one else may write, found before it
 // writes anything, and never into a folder another user could swap.
 TEST(CardModeFolder, AFontsFolderAnotherUserMadeOrCouldChangeIsAStop_NeedsOtherUser) {
-  if (const std::string reason = no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
+  if (const std::string reason = testing::no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
   const std::string font = "pcengine_12_V3.0.ttf";
   const std::string own_folder =
       ": card mode writes its fonts only into a folder of its own, or one of yours that no one else may write; move it "
@@ -273,7 +243,7 @@ TEST(CardModeFolder, AFontsFolderAnotherUserMadeOrCouldChangeIsAStop_NeedsOtherU
   } cases[] = {
       {"a folder another user made, their files at the fonts' names", "",
        [&](const std::string& at) {
-         ASSERT_TRUE(as_other_user("mkdir -m 0755 " + at + "/mycard-fonts && echo theirs > " + at + "/mycard-fonts/" +
+         ASSERT_TRUE(testing::as_other_user("mkdir -m 0755 " + at + "/mycard-fonts && echo theirs > " + at + "/mycard-fonts/" +
                                    font));
        },
        1, [&](const std::string& at) { return at + "/mycard-fonts belongs to user 65534 (nobody), mode 0755" + own_folder; }},
@@ -285,7 +255,7 @@ TEST(CardModeFolder, AFontsFolderAnotherUserMadeOrCouldChangeIsAStop_NeedsOtherU
        1, [&](const std::string& at) { return at + "/mycard-fonts may be written by others, mode 0777" + own_folder; }},
       {"a card in a folder of another user's", "theirs",
        [&](const std::string& at) {
-         ASSERT_TRUE(as_other_user("chmod 0777 " + at));
+         ASSERT_TRUE(testing::as_other_user("chmod 0777 " + at));
        },
        1,
        [&](const std::string& at) {
@@ -305,18 +275,18 @@ TEST(CardModeFolder, AFontsFolderAnotherUserMadeOrCouldChangeIsAStop_NeedsOtherU
     std::string at = tmp;
     if (!c.card_folder.empty()) {
       at = path_join(tmp, c.card_folder);
-      ASSERT_TRUE(as_other_user("mkdir -m 0755 " + at));
+      ASSERT_TRUE(testing::as_other_user("mkdir -m 0755 " + at));
     }
     std::filesystem::copy_file(path_join(card.work, "mycard.pce"), path_join(at, "mycard.pce"));
     if (c.prepare) c.prepare(at);
-    const std::string victim_before = state_of(card.victim);
-    const auto before = snapshot(tmp);
+    const std::string victim_before = testing::path_state(card.victim);
+    const auto before = testing::folder_state(tmp);
     const testing::ProgramResult run = testing::run_dotkiln_program({path_join(at, "mycard.pce")}, card.work);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err(at));
-    EXPECT_EQ(state_of(card.victim), victim_before);
+    EXPECT_EQ(testing::path_state(card.victim), victim_before);
     if (c.status != 0) {
-      EXPECT_TRUE(snapshot(tmp) == before);
+      EXPECT_TRUE(testing::folder_state(tmp) == before);
     } else {
       struct stat status {};
       ASSERT_EQ(::lstat((at + "/mycard-fonts").c_str(), &status), 0);

@@ -37,35 +37,6 @@ using testing::write_file;
 #ifndef _WIN32
 constexpr uid_t other_user = 65534;  // nobody, on Debian and most systems
 
-// Why the test cannot play another user here; empty when it can.
-std::string no_other_user() {
-  if (::geteuid() != 0) return "acting as another user needs root";
-  if (::access("/usr/bin/setpriv", X_OK) != 0) return "no /usr/bin/setpriv to act as another user";
-  if (std::system("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/true") != 0)
-    return "no user 65534 to act as";
-  return {};
-}
-
-// Runs `command` in the shell as the other user; true when it succeeded.
-bool as_other_user(const std::string& command) {
-  const std::string line = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c '" + command + "'";
-  return std::system(line.c_str()) == 0;
-}
-
-std::string state_of(const std::string& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return "(nothing)";
-  const std::string content = S_ISREG(status.st_mode) ? read_file(path) : S_ISLNK(status.st_mode) ? "(link)" : "(other)";
-  return std::to_string(status.st_mode) + " " + std::to_string(status.st_uid) + " " + content;
-}
-
-std::map<std::string, std::string> snapshot(const std::string& folder) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-    entries[entry.path().string()] = state_of(entry.path().string());
-  return entries;
-}
-
 // The test's own stand-in for the machine: "tmp" sticky and open to all, the
 // run's folder "work" with a small 12-dot run's inputs, the user's files
 // "victim.txt" and "mine/" beside them.
@@ -95,7 +66,7 @@ struct Machine {
 };
 
 TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreateWaitOrStopSilently_NeedsOtherUser) {
-  if (const std::string reason = no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
+  if (const std::string reason = testing::no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
   const std::string advice =
       ": another user could put files of theirs where dotkiln opens its own; remove it, or set XDG_RUNTIME_DIR to a "
       "folder only you may enter";
@@ -114,7 +85,7 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
   } cases[] = {
       {"a folder of the other user's at the claims folder's name, open to all, holding a link to the user's file",
        [](Machine& m) {
-         ASSERT_TRUE(as_other_user("mkdir " + m.claims + " && chmod 0777 " + m.claims + " && ln -s " + m.victim + " " +
+         ASSERT_TRUE(testing::as_other_user("mkdir " + m.claims + " && chmod 0777 " + m.claims + " && ln -s " + m.victim + " " +
                                    m.claims + "/dotkiln-claim-0000000000000000.lock"));
        },
        places,
@@ -124,14 +95,14 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
        },
        nullptr},
       {"a link at the claims folder's name to a folder of the user's",
-       [](Machine& m) { ASSERT_TRUE(as_other_user("ln -s " + m.mine + " " + m.claims)); }, places,
+       [](Machine& m) { ASSERT_TRUE(testing::as_other_user("ln -s " + m.mine + " " + m.claims)); }, places,
        [&](const Machine& m) {
          return "use " + m.claims + ": dotkiln keeps its claims and tool logs in a folder of that name of yours, but "
                 "it belongs to user 65534 (nobody) with mode 0777" + advice;
        },
        nullptr},
       {"a FIFO at the claims folder's name",
-       [](Machine& m) { ASSERT_TRUE(as_other_user("mkfifo -m 0644 " + m.claims)); }, places,
+       [](Machine& m) { ASSERT_TRUE(testing::as_other_user("mkfifo -m 0644 " + m.claims)); }, places,
        [&](const Machine& m) {
          return "use " + m.claims + ": dotkiln keeps its claims and tool logs in a folder of that name of yours, but "
                 "it belongs to user 65534 (nobody) with mode 0644" + advice;
@@ -145,7 +116,7 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
        },
        nullptr},
       {"a temporary folder of the other user's",
-       [](Machine& m) { ASSERT_TRUE(as_other_user("mkdir -m 0755 " + m.tmp + "/theirs")); },
+       [](Machine& m) { ASSERT_TRUE(testing::as_other_user("mkdir -m 0755 " + m.tmp + "/theirs")); },
        [](const Machine& m) { return PrivateFolderPlaces{"", m.tmp + "/users", m.tmp + "/theirs"}; },
        [&](const Machine& m) {
          return "use " + m.tmp + "/theirs: dotkiln keeps its claims and tool logs in the temporary folder, but it "
@@ -153,7 +124,7 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
        },
        nullptr},
       {"a runtime folder of the other user's is passed over",
-       [](Machine& m) { ASSERT_TRUE(as_other_user("mkdir -m 0700 " + m.tmp + "/runtime")); }, places, nullptr,
+       [](Machine& m) { ASSERT_TRUE(testing::as_other_user("mkdir -m 0700 " + m.tmp + "/runtime")); }, places, nullptr,
        [](const Machine& m) { return m.claims; }},
       {"the user's own folder among the runtime folders is taken when the variable names none",
        [&](Machine& m) {
@@ -166,7 +137,7 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
        [&](Machine& m) {
          std::filesystem::create_directory(m.tmp + "/users");
          ::chmod((m.tmp + "/users").c_str(), 0777);
-         ASSERT_TRUE(as_other_user("mkdir -m 0700 " + m.tmp + "/users/" + user));
+         ASSERT_TRUE(testing::as_other_user("mkdir -m 0700 " + m.tmp + "/users/" + user));
        },
        places, nullptr, [](const Machine& m) { return m.claims; }},
       {"the user's own but open to others among the runtime folders is passed over",
@@ -181,8 +152,8 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
     SCOPED_TRACE(c.what);
     Machine machine;
     c.prepare(machine);
-    const std::string victim_before = state_of(machine.victim);
-    const auto mine_before = snapshot(machine.mine);
+    const std::string victim_before = testing::path_state(machine.victim);
+    const auto mine_before = testing::folder_state(machine.mine);
     PrivateFolder folder;
     std::string err;
     try {
@@ -198,8 +169,8 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
       EXPECT_EQ(folder.path, c.taken(machine));
       EXPECT_GE(folder.descriptor, 0);
     }
-    EXPECT_EQ(state_of(machine.victim), victim_before);
-    EXPECT_EQ(snapshot(machine.mine), mine_before);
+    EXPECT_EQ(testing::path_state(machine.victim), victim_before);
+    EXPECT_EQ(testing::folder_state(machine.mine), mine_before);
   }
 }
 
@@ -207,7 +178,7 @@ TEST(OtherUsers, WhatAnotherUserPlantsWhereClaimsAndLogsGoNeverMakesTheRunCreate
 // its owner before anything is written, unless the user (or root) owns it
 // and others may not write it, or it is sticky as /tmp is.
 TEST(OtherUsers, AnOutputFolderAnotherUserCouldChangeIsAStopBeforeAnyWrite_NeedsOtherUser) {
-  if (const std::string reason = no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
+  if (const std::string reason = testing::no_other_user(); !reason.empty()) GTEST_SKIP() << reason;
   const std::string advice =
       ", so another user could put a link or a file of theirs where dotkiln writes; write into a folder of your own (";
   const struct {
@@ -218,7 +189,7 @@ TEST(OtherUsers, AnOutputFolderAnotherUserCouldChangeIsAStopBeforeAnyWrite_Needs
   } cases[] = {
       {"the BDF font in a folder of the other user's",
        [](Machine& m, nlohmann::json& config) {
-         ASSERT_TRUE(as_other_user("mkdir -m 0755 " + m.tmp + "/theirs"));
+         ASSERT_TRUE(testing::as_other_user("mkdir -m 0755 " + m.tmp + "/theirs"));
          config["outputBdf"] = m.tmp + "/theirs/out.bdf";
        },
        1,
@@ -228,7 +199,7 @@ TEST(OtherUsers, AnOutputFolderAnotherUserCouldChangeIsAStopBeforeAnyWrite_Needs
        }},
       {"the tile folder to be made inside a folder of the other user's",
        [](Machine& m, nlohmann::json& config) {
-         ASSERT_TRUE(as_other_user("mkdir -m 0777 " + m.tmp + "/theirs"));
+         ASSERT_TRUE(testing::as_other_user("mkdir -m 0777 " + m.tmp + "/theirs"));
          config["pbmDir"] = m.tmp + "/theirs/tiles";
        },
        1,
@@ -259,17 +230,17 @@ TEST(OtherUsers, AnOutputFolderAnotherUserCouldChangeIsAStopBeforeAnyWrite_Needs
     nlohmann::json config = testing::small_batch_config("./");
     c.prepare(machine, config);
     write_file(path_join(machine.work, "dotkiln.json"), config.dump());
-    const std::string victim_before = state_of(machine.victim);
-    const auto work_before = snapshot(machine.work);
-    const auto tmp_before = snapshot(machine.tmp);
+    const std::string victim_before = testing::path_state(machine.victim);
+    const auto work_before = testing::folder_state(machine.work);
+    const auto tmp_before = testing::folder_state(machine.tmp);
     testing::RunSetting setting;
     const testing::ProgramResult run = testing::run_dotkiln_program_with({"-image", "card.pce"}, machine.work, setting);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err(machine));
-    EXPECT_EQ(state_of(machine.victim), victim_before);
+    EXPECT_EQ(testing::path_state(machine.victim), victim_before);
     if (c.status != 0) {
-      EXPECT_TRUE(snapshot(machine.work) == work_before);
-      EXPECT_TRUE(snapshot(machine.tmp) == tmp_before);
+      EXPECT_TRUE(testing::folder_state(machine.work) == work_before);
+      EXPECT_TRUE(testing::folder_state(machine.tmp) == tmp_before);
     }
   }
 }
@@ -288,14 +259,14 @@ TEST(OtherUsers, TwoRunsWithDifferentTemporaryFoldersSeeEachOthersClaims) {
   if (before != nullptr) ::setenv("TMPDIR", tmpdir_before.c_str(), 1);
   else ::unsetenv("TMPDIR");
   ASSERT_TRUE(claimed);
-  const auto work_before = snapshot(machine.work);
+  const auto work_before = testing::folder_state(machine.work);
   testing::RunSetting setting;
   setting.environment = {"TMPDIR=" + machine.root.file("second")};
   const testing::ProgramResult run = testing::run_dotkiln_program_with({"-image", "card.pce"}, machine.work, setting);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "out.bdf (\"outputBdf\", the BDF font) is in use by another dotkiln run; wait for it to end, or "
                      "give this run outputs of its own\n");
-  EXPECT_TRUE(snapshot(machine.work) == work_before);
+  EXPECT_TRUE(testing::folder_state(machine.work) == work_before);
 }
 #endif
 

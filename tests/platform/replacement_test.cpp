@@ -29,15 +29,6 @@ using testing::TempDir;
 using testing::write_file;
 
 #ifndef _WIN32
-std::string state_of(const std::string& path) {
-  struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return "(nothing)";
-  char mode[8];
-  std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(status.st_mode & 07777));
-  const std::string content = S_ISREG(status.st_mode) ? read_file(path) : S_ISLNK(status.st_mode) ? "(link)" : "(other)";
-  return std::string(mode) + " " + std::to_string(status.st_uid) + " " + content;
-}
-
 // The new file's name beside `output`, once the writer has made it.
 std::string partial_beside(const std::string& folder) {
   for (const std::string& name : testing::list_dir(folder)) {
@@ -99,7 +90,7 @@ TEST(Replacement, WhatIsDoneBetweenMakingTheNewFileAndPuttingItInPlace_NeedsPosi
     if (c.needs_root && ::geteuid() != 0) continue;  // no other user to give a file to
     Places places;
     if (c.before) c.before(places);
-    const std::string victim_before = state_of(places.victim);
+    const std::string victim_before = testing::path_state(places.victim);
     std::string failure;
     std::string partial;
     try {
@@ -121,8 +112,8 @@ TEST(Replacement, WhatIsDoneBetweenMakingTheNewFileAndPuttingItInPlace_NeedsPosi
       return text;
     };
     EXPECT_EQ(failure, filled(c.failure));
-    EXPECT_EQ(state_of(places.font), filled(c.font));
-    EXPECT_EQ(state_of(places.victim), victim_before);
+    EXPECT_EQ(testing::path_state(places.font), filled(c.font));
+    EXPECT_EQ(testing::path_state(places.victim), victim_before);
     // Nothing of the run's is left beside the output; a link someone else put there is theirs.
     const std::string left = partial_beside(places.out);
     EXPECT_TRUE(left.empty() || std::filesystem::is_symlink(left)) << left;
@@ -205,7 +196,7 @@ TEST(Replacement, WritesGoThroughTheHeldFolderWhateverItsPathNamesSince_NeedsPos
     const std::string font = path_join(folder, "font.bdf");
     const FileHandle held = make_own_folder(folder);
     c.swap(places, folder, moved);
-    const std::string victim_before = state_of(places.victim);
+    const std::string victim_before = testing::path_state(places.victim);
     std::string failure;
     try {
       BufferedWriter writer(begin_replacement_in(held, folder, "font.bdf"), font);
@@ -225,7 +216,7 @@ TEST(Replacement, WritesGoThroughTheHeldFolderWhateverItsPathNamesSince_NeedsPos
       EXPECT_EQ(read_file(path_join(real, "font.bdf")), "the font");
     }
     EXPECT_TRUE(testing::list_dir(places.out).empty());
-    EXPECT_EQ(state_of(places.victim), victim_before);
+    EXPECT_EQ(testing::path_state(places.victim), victim_before);
     if (real != folder && std::filesystem::is_directory(folder) && !std::filesystem::is_symlink(folder)) {
       EXPECT_TRUE(testing::list_dir(folder).empty());
     }

@@ -4,6 +4,7 @@
 // as everywhere in the program.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,17 @@ ProgramResult run_dotkiln_program_unprivileged(const std::vector<std::string>& a
 #endif
 
 #ifndef _WIN32
+// What a path is, its link not followed: "MODE UID BYTES" (the mode's
+// permission bits in octal; BYTES "(link)" or "(other)" for what is no
+// regular file), or "(nothing)".
+std::string path_state(const std::string& path);
+// Every entry under `folder`, by its path, with its path_state.
+std::map<std::string, std::string> folder_state(const std::string& folder);
+// Why the test cannot act as another user (nobody, 65534) here; empty when it can.
+std::string no_other_user();
+// Runs `command` in the shell as that user; true when it succeeded.
+bool as_other_user(const std::string& command);
+
 // How a run is started that a plain run does not show.
 struct RunSetting {
   bool output_closed = false;          // standard output a pipe whose reader has gone

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -167,6 +169,35 @@ bool make_full_device(const std::string& path) {
 bool is_character_device(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+std::string path_state(const std::string& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return "(nothing)";
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(status.st_mode & 07777));
+  const std::string content = S_ISREG(status.st_mode) ? read_file(path) : S_ISLNK(status.st_mode) ? "(link)" : "(other)";
+  return std::string(mode) + " " + std::to_string(status.st_uid) + " " + content;
+}
+
+std::map<std::string, std::string> folder_state(const std::string& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    entries[entry.path().string()] = path_state(entry.path().string());
+  return entries;
+}
+
+std::string no_other_user() {
+  if (::geteuid() != 0) return "acting as another user needs root";
+  if (::access("/usr/bin/setpriv", X_OK) != 0) return "no /usr/bin/setpriv to act as another user";
+  if (std::system("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/true") != 0)
+    return "no user 65534 to act as";
+  return {};
+}
+
+bool as_other_user(const std::string& command) {
+  const std::string line = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c '" + command + "'";
+  return std::system(line.c_str()) == 0;
 }
 
 }  // namespace dotkiln::testing
