@@ -96,8 +96,8 @@ std::vector<std::string> check_fonts_folder(const std::string& folder, const std
                "the link, or move the card into another folder");
   // The card's own folder, where card mode makes its folder: no other user
   // may swap what is there.
-  const std::size_t separator = folder.find_last_of(path_separator == '/' ? "/" : "\\/");
-  const std::string card_folder = separator == std::string::npos ? "." : folder.substr(0, separator + 1);
+  const std::size_t name_start = last_step_start(folder);
+  const std::string card_folder = name_start == 0 ? "." : folder.substr(0, name_start);
   if (const std::string problem = untrusted_part(card_folder, true); !problem.empty())
     error_stop("card mode makes " + shown_path(folder) + " beside the card, but " + problem +
                ", so another user could swap it for a link of theirs during the run; copy the card into a folder of "

@@ -629,6 +629,27 @@ TEST(CommandLine, ArgumentsArriveAsTyped) {
   }
 }
 
+// Enter, typed into the console of the started program.
+bool type_enter(StartedProgram& run) {
+  FreeConsole();
+  if (!AttachConsole(run.id())) return false;
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  INPUT_RECORD keys[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    keys[i].EventType = KEY_EVENT;
+    keys[i].Event.KeyEvent.bKeyDown = i == 0;
+    keys[i].Event.KeyEvent.wRepeatCount = 1;
+    keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+    keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+  }
+  DWORD written = 0;
+  const bool typed = input != INVALID_HANDLE_VALUE && WriteConsoleInputW(input, keys, 2, &written);
+  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+  FreeConsole();
+  return typed;
+}
+
 // A card dropped on dotkiln.exe opens a console window of its own, which
 // would close with the run: there it waits for Enter, after an error too.
 // From a console it shares with the program that started it, it does not wait.
@@ -656,24 +677,7 @@ TEST(ConsoleWindow, WaitsForEnterOnlyInAWindowOfItsOwn_NeedsDisplay) {
     StartedProgram run(dotkiln_exe, {"card.pce"}, scratch.path(), {}, true);
     ProgramRun ended;
     ASSERT_FALSE(run.wait(5000, ended)) << "it did not wait: " << ended.out << ended.err;
-    // Enter, typed into its console.
-    FreeConsole();
-    ASSERT_TRUE(AttachConsole(run.id())) << GetLastError();
-    HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-    INPUT_RECORD keys[2] = {};
-    for (int i = 0; i < 2; ++i) {
-      keys[i].EventType = KEY_EVENT;
-      keys[i].Event.KeyEvent.bKeyDown = i == 0;
-      keys[i].Event.KeyEvent.wRepeatCount = 1;
-      keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
-      keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
-    }
-    DWORD written = 0;
-    const bool typed = input != INVALID_HANDLE_VALUE && WriteConsoleInputW(input, keys, 2, &written);
-    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
-    FreeConsole();
-    ASSERT_TRUE(typed) << GetLastError();
+    ASSERT_TRUE(type_enter(run)) << GetLastError();
     ASSERT_TRUE(run.wait(20000, ended)) << "Enter did not end it";
     EXPECT_EQ(ended.status, 1u);
     EXPECT_EQ(ended.out, "Press Enter to close this window.\n");
@@ -699,27 +703,6 @@ TEST(CardModeLines, NameTheFontsFolderWithTheSystemsSeparators) {
   for (std::size_t i = 0; i + 1 < shown.size(); ++i)
     EXPECT_TRUE(shown[i].starts_with("generated cards\\card-fonts\\")) << shown[i];
   EXPECT_EQ(shown.back(), "the fonts are in cards\\card-fonts");
-}
-
-// Enter, typed into the console of the started program.
-bool type_enter(StartedProgram& run) {
-  FreeConsole();
-  if (!AttachConsole(run.id())) return false;
-  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
-  INPUT_RECORD keys[2] = {};
-  for (int i = 0; i < 2; ++i) {
-    keys[i].EventType = KEY_EVENT;
-    keys[i].Event.KeyEvent.bKeyDown = i == 0;
-    keys[i].Event.KeyEvent.wRepeatCount = 1;
-    keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
-    keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
-  }
-  DWORD written = 0;
-  const bool typed = input != INVALID_HANDLE_VALUE && WriteConsoleInputW(input, keys, 2, &written);
-  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
-  FreeConsole();
-  return typed;
 }
 
 // Dropped on dotkiln.exe or double-clicked, anything but one card (a folder,

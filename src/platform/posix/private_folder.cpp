@@ -78,7 +78,8 @@ void open_private_folder(PrivateFolder& folder) {
 
 void open_private_folder(PrivateFolder& folder, const PrivateFolderPlaces& places) {
   const uid_t user = ::geteuid();
-  // The runtime folder, when it is one as its specification has it: passed over otherwise.
+  // $XDG_RUNTIME_DIR, when it names a folder of the user's own that only the
+  // user may enter; passed over otherwise.
   if (take_runtime_folder(folder, places.runtime, user)) return;
   // Where login sessions make it, so runs with and without the variable share their claims.
   if (take_runtime_folder(folder, places.user_runtimes + "/" + std::to_string(user), user)) return;

@@ -114,9 +114,19 @@ void release_file(FileHandle file) noexcept { CloseHandle(handle_of(file)); }
 // Links on Windows need a right most users lack; a rename takes the path's place.
 std::string rename_target(const std::string& path) { return path; }
 
-std::string create_file_beside(const std::string& path, const std::string& suffix) {
-  const std::size_t separator = path.find_last_of("\\/");
-  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
+namespace {
+
+// A new file beside `path`, named by partial_file_name with a random tag and
+// `suffix`, made with CREATE_NEW (nothing there before is opened) and the
+// access, sharing and flags given; a taken name is tried again with another tag.
+struct NewFile {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::string path;
+  std::string name;
+};
+NewFile create_new_beside(const std::string& path, const std::string& suffix, DWORD access, DWORD share,
+                          DWORD flags) {
+  const std::size_t name_start = last_step_start(path);
   std::random_device random;
   DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
@@ -125,16 +135,20 @@ std::string create_file_beside(const std::string& path, const std::string& suffi
     // 255 bytes of UTF-8 are never more than the 255 UTF-16 units a name may hold.
     const std::string partial = partial_file_name(path.substr(name_start), tag, suffix, 255);
     if (partial.empty()) throw_windows_failure("open", path, ERROR_FILENAME_EXCED_RANGE);
-    const std::string name = path.substr(0, name_start) + partial;
-    HANDLE file = CreateFileW(wide_from_utf8(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      CloseHandle(file);
-      return name;
-    }
+    NewFile made{INVALID_HANDLE_VALUE, path.substr(0, name_start) + partial, partial};
+    made.handle = CreateFileW(wide_from_utf8(made.path).c_str(), access, share, nullptr, CREATE_NEW, flags, nullptr);
+    if (made.handle != INVALID_HANDLE_VALUE) return made;
     error = GetLastError();
   }
   throw_windows_failure("open", path, error);
+}
+
+}  // namespace
+
+std::string create_file_beside(const std::string& path, const std::string& suffix) {
+  const NewFile made = create_new_beside(path, suffix, GENERIC_WRITE, 0, FILE_ATTRIBUTE_NORMAL);
+  CloseHandle(made.handle);
+  return made.path;
 }
 
 Replacement begin_replacement(const std::string& path) {
@@ -159,29 +173,15 @@ Replacement begin_replacement(const std::string& path) {
     CloseHandle(probe);
   }
   // Made new and kept open, no reparse point followed: never opened again by name.
-  const std::size_t separator = path.find_last_of("\\/");
-  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
-  std::random_device random;
-  DWORD error = ERROR_FILE_EXISTS;
-  for (int attempt = 0; attempt < 100 && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++attempt) {
-    std::string tag;
-    for (std::size_t i = 0; i < partial_tag_size; ++i) tag += partial_tag_letters[random() % partial_tag_letters.size()];
-    const std::string partial = partial_file_name(path.substr(name_start), tag, "", 255);
-    if (partial.empty()) throw_windows_failure("open", path, ERROR_FILENAME_EXCED_RANGE);
-    Replacement replacement;
-    replacement.path = path.substr(0, name_start) + partial;
-    HANDLE file = CreateFileW(wide_from_utf8(replacement.path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      replacement.file = reinterpret_cast<FileHandle>(file);
-      replacement.name = partial;
-      replacement.target_name = path.substr(name_start);
-      return replacement;
-    }
-    error = GetLastError();
-  }
-  throw_windows_failure("open", path, error);
+  const NewFile made = create_new_beside(path, "", GENERIC_READ | GENERIC_WRITE | DELETE,
+                                         FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
+  Replacement replacement;
+  replacement.path = made.path;
+  replacement.file = reinterpret_cast<FileHandle>(made.handle);
+  replacement.name = made.name;
+  replacement.target_name = path.substr(last_step_start(path));
+  return replacement;
 }
 
 void finish_replacement(Replacement& replacement, const std::string& path) {
@@ -257,9 +257,7 @@ std::string working_directory() {
 void check_replaceable(const std::string& path, bool renamed) {
   const PathKind kind = path_kind(path);
   // A name longer than a folder takes fails only when the file is made: found here.
-  const std::size_t separator = path.find_last_of("\\/");
-  const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
-  if (kind == PathKind::missing && wide_from_utf8(path.substr(name_start)).size() > 255)
+  if (kind == PathKind::missing && wide_from_utf8(path.substr(last_step_start(path))).size() > 255)
     throw_windows_failure("open", path, ERROR_FILENAME_EXCED_RANGE);
   if (kind != PathKind::regular) return;
   // Opened as the write (or the rename) would open it, and closed again at once.
